@@ -1,0 +1,43 @@
+# Makefile -- the README's commands: set up what is missing, build, make the data, run or test the demo.
+SHELL := /bin/bash
+BUILD := build
+RUN_DIR := $(BUILD)/run
+JOBS ?= $(shell nproc)
+PACKAGES := $(shell grep -v '^\#' packages.txt)
+CMAKE_FLAGS := -DVZ_WERROR=$(if $(CI),ON,OFF)
+
+.PHONY: deps configure build assets run test clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing: $$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  else \
+	    echo "Missing packages; run as root:"; \
+	    echo "  sudo apt-get install -y $$(echo $$missing)"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	@cmake --preset default $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+assets: build
+	@$(BUILD)/vornazava-assets $(RUN_DIR)
+
+run: assets
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "vornazava: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"; exit 1; \
+	fi
+	@cd $(RUN_DIR) && ../vornazava
+
+test: assets
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-asan

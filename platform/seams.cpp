@@ -1,0 +1,52 @@
+// seams.cpp -- test seams of the platform layer: named call failures, scripted message boxes, release records.
+#include "platform/seams.h"
+
+#include <deque>
+#include <set>
+
+static struct {
+    std::set<std::string> failing;       // names of calls that tests made fail
+    std::deque<int> boxAnswers;          // scripted answers for the next message boxes
+    std::vector<SeamBox> boxes;          // every box asked for
+    std::vector<std::string> releases;   // releases in the order they happened
+    std::function<void()> swapHook;      // run by SwapBuffers
+} seams;
+
+void SeamFailCall(const std::string& name) { seams.failing.insert(name); }
+
+bool SeamShouldFail(const char* name) { return !seams.failing.empty() && seams.failing.count(name) != 0; }
+
+void SeamScriptBoxAnswers(const std::vector<int>& answers) { seams.boxAnswers.assign(answers.begin(), answers.end()); }
+
+const std::vector<SeamBox>& SeamBoxes() { return seams.boxes; }
+
+const std::vector<std::string>& SeamReleases() { return seams.releases; }
+
+void SeamSetSwapHook(std::function<void()> hook) { seams.swapHook = std::move(hook); }
+
+void SeamReset()
+{
+    seams.failing.clear();
+    seams.boxAnswers.clear();
+    seams.boxes.clear();
+    seams.releases.clear();
+    seams.swapHook = nullptr;
+}
+
+bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int* answer)
+{
+    seams.boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});
+    if (seams.boxAnswers.empty())
+        return false;
+    *answer = seams.boxAnswers.front();
+    seams.boxAnswers.pop_front();
+    return true;
+}
+
+void SeamRecordRelease(const char* what) { seams.releases.push_back(what); }
+
+void SeamRunSwapHook()
+{
+    if (seams.swapHook)
+        seams.swapHook();
+}

@@ -1,0 +1,39 @@
+// seams.h -- test seams of the platform layer: inert unless a test sets them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+// One message box as it was asked for.
+struct SeamBox {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT flags;
+};
+
+// Makes the named platform call fail (e.g. "CreateWindowExA", "ChangeDisplaySettingsA") until cleared.
+void SeamFailCall(const std::string& name);
+// True when a test has asked the named call to fail; the platform's own calls consult it.
+bool SeamShouldFail(const char* name);
+// Answers the next message boxes with these results, in order, without showing them.
+void SeamScriptBoxAnswers(const std::vector<int>& answers);
+// Every message box asked for since the last reset (also when scripted).
+const std::vector<SeamBox>& SeamBoxes();
+// Releases of platform resources in the order they happened ("ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)",
+// "wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClassA").
+const std::vector<std::string>& SeamReleases();
+// Called by SwapBuffers before it presents, once per idle pass of the main loop.
+void SeamSetSwapHook(std::function<void()> hook);
+// Clears every seam: no failures, no scripted answers, empty records, no hook.
+void SeamReset();
+
+// Layer-internal: records a box and returns true with its scripted answer when one is queued.
+bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int* answer);
+// Layer-internal: records one release.
+void SeamRecordRelease(const char* what);
+// Layer-internal: runs the swap hook when one is set.
+void SeamRunSwapHook();

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# with-display.sh -- runs one command on a private Xvfb display (optionally with openbox), Mesa software GL and disk audio.
+# Usage: with-display.sh [--wm] [--size WxH] -- command args...
+set -u
+wm=0
+size=1024x768
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --wm) wm=1; shift ;;
+    --size) size=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "with-display.sh: no command" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/vz-display.XXXXXX)
+cleanup() {
+  [ -n "${wmpid:-}" ] && kill "$wmpid" 2>/dev/null
+  [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xpid=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+  [ -s "$work/displayfd" ] && break
+  sleep 0.05
+done
+num=$(tr -d '\n' <"$work/displayfd")
+[ -n "$num" ] || { echo "with-display.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
+export DISPLAY=":$num"
+unset WAYLAND_DISPLAY
+
+if [ "$wm" = 1 ]; then
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wmpid=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+fi
+
+export LIBGL_ALWAYS_SOFTWARE=1
+export GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk}
+export SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$work/audio.raw}
+export SDL_DISKAUDIODELAY=${SDL_DISKAUDIODELAY:-0}
+"$@" &
+child=$!
+wait "$child"
+exit $?

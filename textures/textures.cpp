@@ -1,0 +1,1 @@
+// textures.cpp -- placeholder of the textures library until the BMP reader lands.
