@@ -77,6 +77,7 @@ static void CloseAtExit()
     music.audioStarted = false;
 }
 
+// The library version the demo insists on.
 DWORD WINAPI BASSMOD_GetVersion(void)
 {
     if (SeamShouldFail("BASSMOD_GetVersion"))
@@ -84,6 +85,7 @@ DWORD WINAPI BASSMOD_GetVersion(void)
     return 2;
 }
 
+// Starts SDL audio and opens the default output, paused until a tune is played.
 BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
 {
     if (device != -1)
@@ -165,6 +167,7 @@ static void ApplyLoadFlags(openmpt_module* module, DWORD flags)
                                     (flags & MUSIC_FLAG_SOFT_STEREO) ? kHeadphoneSeparation : 100);
 }
 
+// Replaces the held tune by the module in the named file; on failure no tune is held.
 BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD flags)
 {
     if (memory)
@@ -193,6 +196,7 @@ BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD
     return TRUE;
 }
 
+// Starts the output: the callback plays the tune from here on.
 BOOL WINAPI BASSMOD_MusicPlay(void)
 {
     if (SeamShouldFail("BASSMOD_MusicPlay"))
@@ -203,6 +207,7 @@ BOOL WINAPI BASSMOD_MusicPlay(void)
     return TRUE;
 }
 
+// Stops and closes the output, frees the tune and stops SDL audio; harmless when nothing is open.
 void WINAPI BASSMOD_Free(void)
 {
     if (SeamShouldFail("BASSMOD_Free"))

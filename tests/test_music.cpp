@@ -300,14 +300,27 @@ TEST_F(Music, SecondInitWithoutFreeFails)
     EXPECT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
 }
 
+// No output: a driver SDL does not have, and a driver that starts but whose device cannot be opened.
 TEST_F(Music, InitFailsWithoutOutput)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_FALSE(BASSMOD_Init(-1, 44100, 0));
-    EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
-    BASSMOD_Free();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    EXPECT_TRUE(BASSMOD_Init(-1, 44100, 0));
+    struct Row {
+        const char* driver;
+        const char* device;
+    };
+    const Row rows[] = {{"no-such-driver", nullptr}, {"alsa", "hw:99,0"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.driver);
+        setenv("SDL_AUDIODRIVER", row.driver, 1);
+        if (row.device)
+            setenv("AUDIODEV", row.device, 1);
+        EXPECT_FALSE(BASSMOD_Init(-1, 44100, 0));
+        EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+        BASSMOD_Free();
+        unsetenv("AUDIODEV");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        EXPECT_TRUE(BASSMOD_Init(-1, 44100, 0));
+        BASSMOD_Free();
+    }
 }
 
 TEST_F(Music, SeamsMakeEachCallFail)
@@ -345,8 +358,9 @@ TEST_F(MusicDeathTest, ArgumentsTheDemoNeverPassesAreRefused)
     EXPECT_DEATH(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 100, kDemoFlags), "BASSMOD_MusicLoad");
 }
 
+std::string lateCheckFile;  // the disk audio file that the late exit handler watches
+
 // Checks, as a late exit handler, that the audio thread has stopped writing before later handlers run.
-std::string lateCheckFile;
 void CheckAudioStoppedAtExit()
 {
     long long before = FileSize(lateCheckFile);
