@@ -9,7 +9,7 @@
 // Sample slots of the instruments, in the order the song lists them.
 enum Instrument { celesta = 1, bass, pluck, kick, snare, bells };
 
-// Channels: melody and drums sit left, bass and chords right, as the Amiga pans them.
+// Channels: the Amiga pans melody and drums left, bass and chords right; the intro pans them closer together.
 enum Channel { melodyChannel = 0, bassChannel = 1, chordChannel = 2, drumChannel = 3 };
 
 // One pattern's score, four bars of 4/4 at sixteen rows a bar.
@@ -36,7 +36,7 @@ static const Score scores[] = {
      "C-3 --- C-3 --- C-3 --- --- C-3 | C-3 --- B-2 --- B-2 --- B-2 B-2 | D-3 --- D-3 --- C-3 --- A-2 --- | G-2 --- --- --- --- --- === ---",
      "C | G | D7 | G",
      "C-2 --- G-1 --- | G-1 --- D-1 --- | D-1 --- A-1 --- | G-1 --- D-1 ---",
-     "x.......x.......",
+     "....x.......x...",
      "K...b.b.B...b.bb | K...b.b.B...b.bb | K...b.b.B...b.bb | K.b.S.b.S.bbS.SS"},
     {"verse: dashing through the snow",
      "D-2 --- B-2 --- A-2 --- G-2 --- | D-2 --- --- --- --- --- D-2 D-2 | D-2 --- B-2 --- A-2 --- G-2 --- | E-2 --- --- --- --- --- --- ---",
@@ -214,7 +214,7 @@ static bool PlaceDrums(ModPattern& pattern, const char* part, std::string& reaso
         case 'K': cell.period = NotePeriod("C-3"); cell.sample = kick; break;
         case 'S': cell.period = NotePeriod("C-3"); cell.sample = snare; break;
         case 'B': cell.period = NotePeriod("B-3"); cell.sample = bells; break;
-        case 'b': cell.period = NotePeriod("B-3"); cell.sample = bells; cell.effect = 0xC; cell.param = 22; break;
+        case 'b': cell.period = NotePeriod("B-3"); cell.sample = bells; cell.effect = 0xC; cell.param = 28; break;
         case '.': break;
         default: return reason = std::string("'") + bars[b][0][row] + "' is not a drum", false;
       }
@@ -243,10 +243,21 @@ bool ArrangeCarol(ModSong& song, std::string& reason) {
     }
     song.patterns.push_back(pattern);
   }
-  // The intro's first row sets the pace, 140 beats a minute at six ticks a row, on every pass of the song.
-  ModCell& first = song.patterns[0].cells[0][bassChannel];
-  first.effect = 0xF;
-  first.param = 140;
+  // The intro's first row sets the pace, 140 beats a minute at six ticks a row, and draws the four channels in
+  // from the Amiga's hard left and right towards the middle, on every pass of the song.
+  ModPattern& intro = song.patterns[0];
+  const int pan[modChannels] = {0x70, 0x90, 0xA8, 0x58};
+  const int panRow[modChannels] = {0, 0, 1, 0};
+  for (int channel = 0; channel < modChannels; ++channel) {
+    ModCell& cell = intro.cells[panRow[channel]][channel];
+    if (cell.effect || cell.param) return reason = "the intro's first rows have no room to pan", false;
+    cell.effect = 0x8;
+    cell.param = pan[channel];
+  }
+  ModCell& pace = intro.cells[0][chordChannel];
+  if (pace.effect || pace.param) return reason = "the intro's first row has no room to set the pace", false;
+  pace.effect = 0xF;
+  pace.param = 140;
   for (int order : songOrder) song.orders.push_back(order);
   return true;
 }

@@ -30,14 +30,17 @@ static size_t EvenLength(double frames) {
   return n + (n & 1);
 }
 
-// Scales a wave to the full 8-bit range and rounds it; the first two bytes stay silent for one-shot playback.
-static std::vector<int8_t> Quantise(const std::vector<double>& wave) {
+// Scales a wave to the full 8-bit range and rounds it, first rounding off its peaks by `drive` (0: none) so that
+// the body of the sound sits louder under the same peak; the first two bytes stay silent for one-shot playback.
+static std::vector<int8_t> Quantise(const std::vector<double>& wave, double drive) {
   double peak = 1e-9;
   for (double v : wave) peak = std::fabs(v) > peak ? std::fabs(v) : peak;
   std::vector<int8_t> out(wave.size());
   for (size_t i = 0; i < wave.size(); ++i) {
-    long v = std::lround(wave[i] / peak * 126.0);
-    out[i] = static_cast<int8_t>(v < -127 ? -127 : (v > 127 ? 127 : v));
+    double v = wave[i] / peak;
+    if (drive > 0) v = std::tanh(drive * v) / std::tanh(drive);
+    long q = std::lround(v * 126.0);
+    out[i] = static_cast<int8_t>(q < -127 ? -127 : (q > 127 ? 127 : q));
   }
   return out;
 }
@@ -71,7 +74,7 @@ struct Partial {
 
 // Builds a struck tone that decays into a looped sustain: harmonic partials settle to their hold levels and
 // inharmonic ones die away before the loop begins, so the loop holds a steady, seamless waveform.
-static ModSample SynthSustained(const char* name, double frequency, double attackSeconds, const std::vector<Partial>& partials) {
+static ModSample SynthSustained(const char* name, double frequency, double attackSeconds, const std::vector<Partial>& partials, double drive) {
   double rate = PeriodRate(NotePeriod("C-2"));
   double f = frequency;
   size_t loopLength = FindLoop(rate, frequency, 800, f);
@@ -95,7 +98,7 @@ static ModSample SynthSustained(const char* name, double frequency, double attac
   }
   ModSample s;
   s.name = name;
-  s.data = Quantise(wave);
+  s.data = Quantise(wave, drive);
   s.loopStart = loopStart;
   s.loopLength = loopLength;
   return s;
@@ -103,10 +106,10 @@ static ModSample SynthSustained(const char* name, double frequency, double attac
 
 ModSample SynthCelesta() {
   std::vector<Partial> partials = {
-      {1.0, 1.00, 0.30, 0.45}, {2.0, 0.42, 0.07, 0.22}, {3.0, 0.20, 0.03, 0.12},
+      {1.0, 1.00, 0.46, 0.45}, {2.0, 0.42, 0.10, 0.22}, {3.0, 0.20, 0.04, 0.12},
       {4.0, 0.10, 0.0, 0.08},  {2.756, 0.30, 0.0, 0.10}, {5.404, 0.16, 0.0, 0.04}};
-  ModSample s = SynthSustained("Celesta", middleC, 0.75, partials);
-  s.volume = 52;
+  ModSample s = SynthSustained("Celesta", middleC, 0.75, partials, 1.6);
+  s.volume = 64;
   return s;
 }
 
@@ -114,8 +117,8 @@ ModSample SynthBass() {
   std::vector<Partial> partials = {
       {1.0, 1.00, 0.70, 0.50}, {2.0, 0.55, 0.18, 0.16}, {3.0, 0.30, 0.06, 0.09},
       {4.0, 0.16, 0.0, 0.06},  {5.0, 0.08, 0.0, 0.04}};
-  ModSample s = SynthSustained("Round bass", middleC / 2.0, 0.55, partials);
-  s.volume = 56;
+  ModSample s = SynthSustained("Round bass", middleC / 2.0, 0.55, partials, 1.2);
+  s.volume = 36;
   return s;
 }
 
@@ -134,8 +137,8 @@ ModSample SynthPluck() {
   }
   ModSample s;
   s.name = "Harp pluck";
-  s.data = Quantise(wave);
-  s.volume = 34;
+  s.data = Quantise(wave, 1.0);
+  s.volume = 40;
   return s;
 }
 
@@ -156,8 +159,8 @@ ModSample SynthKick() {
   }
   ModSample s;
   s.name = "Kick";
-  s.data = Quantise(wave);
-  s.volume = 60;
+  s.data = Quantise(wave, 2.2);
+  s.volume = 64;
   return s;
 }
 
@@ -178,8 +181,8 @@ ModSample SynthSnare() {
   }
   ModSample s;
   s.name = "Snare";
-  s.data = Quantise(wave);
-  s.volume = 44;
+  s.data = Quantise(wave, 1.8);
+  s.volume = 52;
   return s;
 }
 
@@ -215,7 +218,7 @@ ModSample SynthSleighBells() {
   }
   ModSample s;
   s.name = "Sleigh bells";
-  s.data = Quantise(wave);
-  s.volume = 40;
+  s.data = Quantise(wave, 1.2);
+  s.volume = 48;
   return s;
 }
