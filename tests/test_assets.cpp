@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 static const char* assetFiles[] = {"XMAS2.MOD", "texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};

@@ -61,18 +61,25 @@ RgbPicture PaintFloor() {
       double u = (x % tile + 0.5) / tile, v = (y % tile + 0.5) / tile;
       double tint = Hash(tx, ty, 7) - 0.5;
       double frost = FractalNoise(x, y, 32, size, 11);
-      double streak = ValueNoise(x + 0.5 * y, y * 0.25, 8, size, 23);
-      double glint = Hash(x, y, 31) > 0.985 ? 0.25 * Hash(x, y, 37) : 0.0;
-      // Ice: cool blue, each tile a touch lighter or darker, clouded with frost.
-      double ice = 0.40 + 0.08 * tint + 0.22 * (frost - 0.5) + 0.06 * (streak - 0.5);
-      double r = ice * 0.82 + glint, g = ice * 0.96 + glint, b = ice * 1.18 + 0.06 + glint;
+      double cloud = FractalNoise(x, y, 64, size, 13);
+      // Frost grows in fine veins: ridges of noise, brightest where the noise crosses its middle.
+      double veins = std::pow(1 - std::fabs(2 * FractalNoise(x, y, 16, size, 17) - 1), 6.0);
+      double hair = std::pow(1 - std::fabs(2 * ValueNoise(x, y, 4, size, 19) - 1), 8.0);
+      double glint = Hash(x, y, 31) > 0.988 ? 0.22 * Hash(x, y, 37) : 0.0;
+      // Ice: a cool grey-blue, each tile a touch lighter or darker, clouded and veined with white frost.
+      double ice = 0.38 + 0.07 * tint + 0.16 * (frost - 0.5) + 0.10 * (cloud - 0.5);
+      double white = std::clamp(0.30 * veins + 0.12 * hair * cloud + glint, 0.0, 1.0);
+      double r = ice * 0.84, g = ice * 0.98, b = ice * 1.10 + 0.03;
+      r += (0.92 - r) * white;
+      g += (0.96 - g) * white;
+      b += (1.00 - b) * white;
       // Each tile is bevelled: lit along its top and left edges, shaded along its bottom and right.
       double edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
       double nearest = edge == u || edge == 1 - v ? 1.0 : -1.0;
       double bevel = (1 - SmoothStep(0.03, 0.12, edge)) * nearest;
       r += 0.10 * bevel; g += 0.10 * bevel; b += 0.10 * bevel;
       // Snow lies in the joints between the tiles.
-      double joint = 1 - SmoothStep(0.0, 0.045, edge);
+      double joint = 1 - SmoothStep(0.0, 0.035 + 0.03 * FractalNoise(x, y, 16, size, 43), edge);
       double snow = 0.78 + 0.12 * (FractalNoise(x, y, 8, size, 41) - 0.5);
       r = r + (snow * 0.95 - r) * joint;
       g = g + (snow * 0.97 - g) * joint;
@@ -132,10 +139,11 @@ IndexedPicture PaintPresent() {
       double border = SmoothStep(0.0, 10.0, std::min(std::min(x, size - 1 - x), std::min(y, size - 1 - y)));
       double paper = 0.42 + 0.08 * SmoothStep(0.3, 0.7, stripe) + 0.02 - 0.18 * (1 - border);
       uint8_t index = Shade(paperRamp, 96, paper);
-      int gx = (x + 16) / 32, gy = y / 32;
-      double sx = x - (gx * 32.0 - 16.0 + ((gy & 1) ? 16.0 : 0.0)), sy = y - (gy * 32.0 + 16.0);
-      if ((gy & 1) && x < 16) sx = x + 16.0;
-      double star = StarInside(sx, sy, 6.0);
+      int gy = y / 32, offset = (gy & 1) ? 16 : 0;
+      int gx = static_cast<int>(std::floor((x - offset) / 32.0));
+      double sx = x - (gx * 32.0 + 16.0 + offset), sy = y - (gy * 32.0 + 16.0);
+      bool starFits = gx * 32 + 16 + offset > 8 && gx * 32 + 16 + offset < size - 8;
+      double star = starFits ? StarInside(sx, sy, 6.0) : -1.0;
       if (star > 0) index = Shade(goldRamp, 96, 0.55 + 0.3 * std::min(star / 3.0, 1.0) - 0.15 * (sy / 6.0));
       // The ribbon: two rounded gold bands crossing at the centre, with a shadow where they lie on the paper.
       double across = std::fabs(dx), down = std::fabs(dy);
