@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 CMAKE_FLAGS := -DVZ_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: deps configure build assets run test clean
+.PHONY: deps configure build assets run test bench soak test-asan memcheck clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -38,6 +38,9 @@ run: assets
 
 test: assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: assets
+	@bash bench/run-bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan

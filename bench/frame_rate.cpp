@@ -1,0 +1,95 @@
+// frame_rate.cpp -- the demo's frame against a bare frame in one context, and the heap allocations of a frame.
+// Usage: vz-bench-frame RUN_FOLDER [ROUNDS]; prints key=value lines for bench/run-bench.sh.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "bench/drive.h"
+#include "bench/proc_stats.h"
+#include "platform/seams.h"
+#include "scene/frame.h"
+#include "shell/demo_window.h"
+
+static const int kCycle = 3000;  // frames in one cycle of the scene's schedule
+
+// Draws frames of the demo as the main loop does, with the allocations of RenderFrame counted; false on quit.
+static bool DrawDemoFrames(int count)
+{
+    for (int frame = 0; frame < count; ++frame) {
+        if (!PumpMessages())
+            return false;
+        StartCountingAllocations();
+        RenderFrame();
+        StopCountingAllocations();
+        SwapBuffers(windowDC);
+    }
+    glFinish();
+    return true;
+}
+
+// Draws bare frames, a clear and the buffer swap only; false on quit.
+static bool DrawBareFrames(int count)
+{
+    for (int frame = 0; frame < count; ++frame) {
+        if (!PumpMessages())
+            return false;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        SwapBuffers(windowDC);
+    }
+    glFinish();
+    return true;
+}
+
+// The middle value of a list.
+static double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int main(int argc, char** argv)
+{
+    EnterRunFolder(argc > 1 ? argv[1] : nullptr);
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    SeamReset();
+    SeamSilenceBoxes(true);
+    if (!OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false)) {
+        std::fprintf(stderr, "vz-bench-frame: the window did not open\n");
+        return 1;
+    }
+    std::printf("renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    // The first cycle: textures, font lists and the driver's caches warm up.
+    if (!DrawDemoFrames(kCycle))
+        return 1;
+
+    unsigned long ownBefore = CountedOwnAllocations(), otherBefore = CountedOtherAllocations();
+    unsigned long allBefore = AllAllocations();
+    if (!DrawDemoFrames(kCycle))
+        return 1;
+    std::printf("render_own_allocs_per_frame=%.4f\nrender_other_allocs_per_frame=%.4f\n",
+                static_cast<double>(CountedOwnAllocations() - ownBefore) / kCycle,
+                static_cast<double>(CountedOtherAllocations() - otherBefore) / kCycle);
+    std::printf("process_allocs_per_frame=%.4f\n", static_cast<double>(AllAllocations() - allBefore) / kCycle);
+
+    // Alternating blocks of one whole cycle each, so every sparkle program and the caption are in each demo block.
+    std::vector<double> demoRates, bareRates;
+    for (int round = 0; round < rounds; ++round) {
+        double start = NowSeconds();
+        if (!DrawBareFrames(kCycle))
+            return 1;
+        bareRates.push_back(kCycle / (NowSeconds() - start));
+        start = NowSeconds();
+        if (!DrawDemoFrames(kCycle))
+            return 1;
+        demoRates.push_back(kCycle / (NowSeconds() - start));
+    }
+    double demo = Median(demoRates), bare = Median(bareRates);
+    std::printf("bare_fps=%.1f\ndemo_fps=%.1f\nframe_ratio=%.3f\n", bare, demo, demo / bare);
+    CloseDemoWindow();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# run-bench.sh -- the demo's benchmarks, run one after another on private Xvfb displays with Mesa's software
+# renderer at 640 x 480; prints one table whose rows with a target end in "holds" or "MISSES".
+# Usage: bench/run-bench.sh BUILD_DIR    (make bench). SWITCH_RUNS and FRAME_ROUNDS set how often each is repeated.
+set -u
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+display="$here/../tests/with-display.sh"
+out=$(mktemp -d /tmp/vz-bench.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+switch_runs=${SWITCH_RUNS:-3}
+frame_rounds=${FRAME_ROUNDS:-3}
+run="$build/run"
+[ -f "$run/XMAS2.MOD" ] || { echo "run-bench.sh: no tune in $run (make assets)" >&2; exit 2; }
+
+# Values of key $2 in result file $1, one a line.
+values() { grep "^$2=" "$out/$1" | cut -d= -f2; }
+# The last value of key $2 in result file $1.
+value() { values "$1" "$2" | tail -1; }
+# Median and largest of the numbers on standard input: "median max".
+median_max() { sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%s %s", v[int((NR + 1) / 2)], v[NR]; else printf "- -" }'; }
+# "holds" when awk's condition $1 is true, "MISSES" otherwise.
+verdict() { awk "BEGIN { exit !($1) }" && echo holds || echo MISSES; }
+# Runs one step quietly; its standard error goes to a log that is shown when it fails.
+step() {
+  local name=$1; shift
+  echo "  $name ..." >&2
+  "$@" >"$out/$name" 2>"$out/$name.log" || { echo "run-bench.sh: $name failed:" >&2; tail -20 "$out/$name.log" >&2; }
+}
+
+echo "Measuring (about three minutes) ..." >&2
+step frame "$display" -- "$build/vz-bench-frame" "$run" "$frame_rounds"
+for ((i = 1; i <= switch_runs; i++)); do
+  step "switch_no_$i" "$display" --wm -- env LP_NUM_THREADS=2 "$build/vz-bench-switch" "$run" no 6
+  step "switch_yes_$i" "$display" --wm -- env LP_NUM_THREADS=2 "$build/vz-bench-switch" "$run" yes 6
+done
+cat "$out"/switch_no_* >"$out/switch_no"
+cat "$out"/switch_yes_* >"$out/switch_yes"
+step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
+step music "$build/vz-bench-music" "$run" 300
+
+# Switch times by direction: a windowed start's odd switches go to fullscreen, a fullscreen start's to a window.
+awk -F= '/^switch_ms=/ { n++; print $2 > (n % 2 ? "'"$out"'/to_full" : "'"$out"'/to_window") }' "$out/switch_no"
+awk -F= '/^switch_ms=/ { n++; print $2 > (n % 2 ? "'"$out"'/to_window" : "'"$out"'/to_full") }' "$out/switch_yes"
+read -r start_no start_no_max < <(values switch_no start_ms | median_max)
+read -r start_yes start_yes_max < <(values switch_yes start_ms | median_max)
+read -r to_full to_full_max < <(median_max <"$out/to_full")
+read -r to_window to_window_max < <(median_max <"$out/to_window")
+
+demo_fps=$(value frame demo_fps); bare_fps=$(value frame bare_fps); ratio=$(value frame frame_ratio)
+own=$(value frame render_own_allocs_per_frame); other=$(value frame render_other_allocs_per_frame)
+all=$(value frame process_allocs_per_frame)
+minimised=$(value desktop minimised_core_percent); minimised_music=$(value desktop minimised_music_core_percent)
+demo_peak=$(value desktop demo_peak_kib); minimal_peak=$(value desktop minimal_peak_kib)
+music=$(value music music_core_percent)
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+above=$(awk -v a="${demo_peak:-0}" -v b="${minimal_peak:-0}" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
+
+row() { printf '%-54s %-16s %-16s %-18s %-12s %s\n' "$@"; }
+echo
+echo "Benchmarks: $(value frame renderer), Xvfb, 640 x 480, $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
+row "Measure" "Demo" "Reference" "Figure" "Target" "Verdict"
+row "Frame rate: RenderFrame + swap / clear + swap" "${demo_fps:-?} fps" "${bare_fps:-?} fps" "${ratio:-?}" ">= 0.35" \
+    "$(verdict "${ratio:-0} >= 0.35")"
+row "Allocations per frame by our code in RenderFrame" "${own:-?}" "" "${own:-?} per frame" "0" \
+    "$(verdict "${own:-1} == 0")"
+row "  (driver's allocations inside RenderFrame)" "${other:-?}" "" "per frame" "" ""
+row "  (all threads, frame and swap)" "${all:-?}" "" "per frame" "" ""
+row "Answer No -> first frame, 2 threads (median, max)" "${start_no} ms" "" "max ${start_no_max} ms" "< 250 ms" \
+    "$(verdict "${start_no:-999} < 250")"
+row "Answer Yes -> first frame, 2 threads (median, max)" "${start_yes} ms" "" "max ${start_yes_max} ms" "< 250 ms" \
+    "$(verdict "${start_yes:-999} < 250")"
+row "F1 window -> fullscreen, 2 threads (median, max)" "${to_full} ms" "" "max ${to_full_max} ms" "< 250 ms" \
+    "$(verdict "${to_full:-999} < 250")"
+row "F1 fullscreen -> window, 2 threads (median, max)" "${to_window} ms" "" "max ${to_window_max} ms" "< 250 ms" \
+    "$(verdict "${to_window:-999} < 250")"
+row "Processor time minimised, 10 s (music included)" "${minimised:-?} %" "" "music ${minimised_music:-?} %" \
+    "< 2 %" "$(verdict "${minimised:-99} < 2")"
+row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "$(mib "${minimal_peak:-0}")" \
+    "+${above} MiB" "<= 20 MiB" "$(verdict "${above} <= 20")"
+row "Music rendering, the demo's settings" "${music:-?} %" "" "of one core" "< 0.5 %" \
+    "$(verdict "${music:-99} < 0.5")"

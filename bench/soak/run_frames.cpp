@@ -1,0 +1,50 @@
+// run_frames.cpp -- runs the demo's entry point for a number of frames, then quits it; notes resident memory.
+// Usage: vz-soak-frames RUN_FOLDER FRAMES [yes|no]; prints key=value lines. The memory check runs it too.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/drive.h"
+#include "bench/proc_stats.h"
+#include "platform/seams.h"
+#include "platform/win32.h"
+
+static const long kCycle = 3000;        // frames in one cycle of the scene's schedule
+static const long kReportEvery = 20000; // frames between two memory lines
+
+int main(int argc, char** argv)
+{
+    EnterRunFolder(argc > 1 ? argv[1] : nullptr);
+    long wanted = argc > 2 ? std::atol(argv[2]) : 200000;
+    bool fullscreen = argc > 3 && std::string(argv[3]) == "yes";
+    long frames = 0, afterCycle = -1, last = -1;
+    double started = 0;
+    SeamReset();
+    SeamScriptBoxAnswers({fullscreen ? IDYES : IDNO});
+    SeamSilenceBoxes(true);
+    SeamSetSwapHook([&] {
+        ++frames;
+        if (frames == 1)
+            started = NowSeconds();
+        if (frames == kCycle || (frames < kCycle && frames == wanted)) {
+            afterCycle = ResidentKiB(getpid());
+            std::printf("frame=%ld rss_kib=%ld\n", frames, afterCycle);
+        } else if (frames % kReportEvery == 0)
+            std::printf("frame=%ld rss_kib=%ld\n", frames, ResidentKiB(getpid()));
+        std::fflush(stdout);
+        if (frames == wanted) {
+            last = ResidentKiB(getpid());
+            PostQuitMessage(0);
+        }
+    });
+    int status = RunDemoEntry();
+    double took = NowSeconds() - started;
+    std::printf("frames=%ld\nseconds=%.1f\nfps=%.1f\n", frames, took, frames / took);
+    if (afterCycle >= 0 && last >= 0)
+        std::printf("rss_after_cycle_kib=%ld\nrss_end_kib=%ld\nrss_growth_kib=%ld\n", afterCycle, last,
+                    last - afterCycle);
+    std::printf("exit=%d\n", status);
+    return status;
+}

@@ -1,0 +1,77 @@
+// switch_soak.cpp -- presses F1 over and over through the demo's entry point; notes memory, files and X windows.
+// Usage: vz-soak-switches RUN_FOLDER SWITCHES; prints key=value lines.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/drive.h"
+#include "bench/proc_stats.h"
+#include "platform/seams.h"
+#include "platform/win32.h"
+
+static const int kWarmUpSwitches = 10;   // switches before the first count is taken
+static const int kReportEvery = 100;     // switches between two lines
+
+// Number of X windows on the display, frames of the window manager included.
+static int XWindowCount()
+{
+    FILE* listing = popen("xwininfo -root -tree 2>/dev/null | grep -c '^ *0x'", "r");
+    if (!listing)
+        return -1;
+    int count = -1;
+    if (std::fscanf(listing, "%d", &count) != 1)
+        count = -1;
+    pclose(listing);
+    return count;
+}
+
+// One line of counts after the given number of switches.
+static void Report(const char* prefix, int switches)
+{
+    int files = OpenFileCount(getpid());
+    std::printf("%sswitches=%d rss_kib=%ld fds=%d xwindows=%d\n", prefix, switches, ResidentKiB(getpid()), files,
+                XWindowCount());
+    std::fflush(stdout);
+}
+
+int main(int argc, char** argv)
+{
+    EnterRunFolder(argc > 1 ? argv[1] : nullptr);
+    int wanted = argc > 2 ? std::atoi(argv[2]) : 500;
+    Uint32 window = 0;
+    int switches = -1, framesInWindow = 0;
+    bool quitting = false;
+    double started = NowSeconds();
+    SeamReset();
+    SeamScriptBoxAnswers({IDNO});
+    SeamSilenceBoxes(true);
+    SeamSetSwapHook([&] {
+        Uint32 current = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        if (current != window) {
+            window = current;
+            framesInWindow = 0;
+            ++switches;
+            PushKey(SDLK_F1, false);
+            if (switches == kWarmUpSwitches)
+                Report("first ", switches);
+            else if (switches == wanted)
+                Report("last ", switches);
+            else if (switches > 0 && switches % kReportEvery == 0)
+                Report("", switches);
+        }
+        if (++framesInWindow == 2 && !quitting) {
+            if (switches < wanted)
+                PushKey(SDLK_F1, true);
+            else {
+                quitting = true;
+                PushKey(SDLK_ESCAPE, true);
+                PushKey(SDLK_ESCAPE, false);
+            }
+        }
+    });
+    int status = RunDemoEntry();
+    std::printf("switches_done=%d\nseconds=%.1f\nexit=%d\n", switches, NowSeconds() - started, status);
+    return status;
+}
