@@ -223,6 +223,7 @@ TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
         SeamSilenceBoxes(true);
         ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
         HWND window = mainWindow;
+        HGLRC context = glContext;
         SeamFailCall(failure.call);
         CloseDemoWindow();
         ASSERT_EQ(SeamBoxes().size(), failure.texts.size());
@@ -246,6 +247,8 @@ TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
         SeamReset();
         if (std::string(failure.call) == "DestroyWindow")
             DestroyWindow(window);
+        if (std::string(failure.call) == "wglDeleteContext")
+            wglDeleteContext(context);
         UnregisterClassA("OpenGL", GetModuleHandleA(nullptr));
     }
 }
