@@ -2,6 +2,7 @@
 SHELL := /bin/bash
 BUILD := build
 RUN_DIR := $(BUILD)/run
+ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 CMAKE_FLAGS := -DVZ_WERROR=$(if $(CI),ON,OFF)
@@ -42,5 +43,16 @@ test: assets
 bench: assets
 	@bash bench/run-bench.sh $(BUILD)
 
+soak: assets
+	@bash bench/soak/soak.sh $(BUILD)
+
+test-asan: deps
+	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(ASAN_BUILD)/vornazava-assets $(ASAN_BUILD)/run
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/bench/sanitizers/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) $(ASAN_BUILD)

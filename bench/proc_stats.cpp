@@ -2,6 +2,7 @@
 #include "bench/proc_stats.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,8 @@ static long StatusKiB(pid_t pid, const char* field)
 }
 
 long ResidentKiB(pid_t pid) { return StatusKiB(pid, "VmRSS"); }
+
+long HeapInUseKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 long PeakResidentKiB(pid_t pid) { return StatusKiB(pid, "VmHWM"); }
 

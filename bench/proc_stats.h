@@ -6,6 +6,8 @@
 
 // Resident memory of the process now, in KiB (VmRSS), or -1.
 long ResidentKiB(pid_t pid);
+// Bytes of heap in use by the calling process (every malloc arena), in KiB.
+long HeapInUseKiB();
 // Peak resident memory of the process so far, in KiB (VmHWM), or -1.
 long PeakResidentKiB(pid_t pid);
 // User plus system processor time of the whole process, in seconds, or -1.

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     EnterRunFolder(argc > 1 ? argv[1] : nullptr);
     long wanted = argc > 2 ? std::atol(argv[2]) : 200000;
     bool fullscreen = argc > 3 && std::string(argv[3]) == "yes";
-    long frames = 0, afterCycle = -1, last = -1;
+    long frames = 0, afterCycle = -1, last = -1, heapAfterCycle = -1, heapLast = -1;
     double started = 0;
     SeamReset();
     SeamScriptBoxAnswers({fullscreen ? IDYES : IDNO});
@@ -30,12 +30,14 @@ int main(int argc, char** argv)
             started = NowSeconds();
         if (frames == kCycle || (frames < kCycle && frames == wanted)) {
             afterCycle = ResidentKiB(getpid());
-            std::printf("frame=%ld rss_kib=%ld\n", frames, afterCycle);
+            heapAfterCycle = HeapInUseKiB();
+            std::printf("frame=%ld rss_kib=%ld heap_kib=%ld\n", frames, afterCycle, heapAfterCycle);
         } else if (frames % kReportEvery == 0)
-            std::printf("frame=%ld rss_kib=%ld\n", frames, ResidentKiB(getpid()));
+            std::printf("frame=%ld rss_kib=%ld heap_kib=%ld\n", frames, ResidentKiB(getpid()), HeapInUseKiB());
         std::fflush(stdout);
         if (frames == wanted) {
             last = ResidentKiB(getpid());
+            heapLast = HeapInUseKiB();
             PostQuitMessage(0);
         }
     });
@@ -43,8 +45,8 @@ int main(int argc, char** argv)
     double took = NowSeconds() - started;
     std::printf("frames=%ld\nseconds=%.1f\nfps=%.1f\n", frames, took, frames / took);
     if (afterCycle >= 0 && last >= 0)
-        std::printf("rss_after_cycle_kib=%ld\nrss_end_kib=%ld\nrss_growth_kib=%ld\n", afterCycle, last,
-                    last - afterCycle);
+        std::printf("rss_after_cycle_kib=%ld\nrss_end_kib=%ld\nrss_growth_kib=%ld\nheap_growth_kib=%ld\n", afterCycle,
+                    last, last - afterCycle, heapLast - heapAfterCycle);
     std::printf("exit=%d\n", status);
     return status;
 }

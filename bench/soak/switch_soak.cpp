@@ -31,8 +31,8 @@ static int XWindowCount()
 static void Report(const char* prefix, int switches)
 {
     int files = OpenFileCount(getpid());
-    std::printf("%sswitches=%d rss_kib=%ld fds=%d xwindows=%d\n", prefix, switches, ResidentKiB(getpid()), files,
-                XWindowCount());
+    std::printf("%sswitches=%d rss_kib=%ld heap_kib=%ld fds=%d xwindows=%d\n", prefix, switches,
+                ResidentKiB(getpid()), HeapInUseKiB(), files, XWindowCount());
     std::fflush(stdout);
 }
 

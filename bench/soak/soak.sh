@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# soak.sh -- the soak runs and the fault runs of the demo, each on its own private display, side by side; prints
+# one table whose rows end in "holds" or "MISSES". Usage: bench/soak/soak.sh BUILD_DIR    (make soak)
+# Longer runs: SOAK_FRAMES (default 200000) frames, SOAK_SWITCHES (default 500) F1 switches.
+set -u
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+display="$here/../../tests/with-display.sh"
+run="$build/run"
+frames=${SOAK_FRAMES:-200000}
+switches=${SOAK_SWITCHES:-500}
+out=$(mktemp -d /tmp/vz-soak.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+[ -f "$run/XMAS2.MOD" ] || { echo "soak.sh: no tune in $run (make assets)" >&2; exit 2; }
+# The music plays in real time, as it would on a sound card.
+quiet_audio=(env SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=23)
+
+echo "Soaking: $frames frames, $switches F1 switches and the fault runs, side by side ..." >&2
+start=$(date +%s)
+"$display" -- "${quiet_audio[@]}" "$build/vz-soak-frames" "$run" "$frames" >"$out/frames" 2>"$out/frames.log" &
+frames_pid=$!
+"$display" --wm -- "${quiet_audio[@]}" "$build/vz-soak-switches" "$run" "$switches" >"$out/switches" \
+  2>"$out/switches.log" &
+switches_pid=$!
+"$display" --wm -- bash "$here/faults.sh" "$build" >"$out/faults" 2>"$out/faults.log" &
+faults_pid=$!
+wait "$frames_pid"; frames_status=$?
+wait "$switches_pid"; switches_status=$?
+wait "$faults_pid"
+took=$(($(date +%s) - start))
+
+value() { grep "^$2=" "$out/$1" | tail -1 | cut -d= -f2; }
+# The value of field $3 on the line of $1 that starts with $2.
+field() { grep "^$2" "$out/$1" | tail -1 | tr ' ' '\n' | grep "^$3=" | cut -d= -f2; }
+verdict() { awk "BEGIN { exit !($1) }" && echo holds || echo MISSES; }
+row() { printf '%-44s %-22s %-22s %-16s %s\n' "$@"; }
+
+echo
+echo "Soak and faults: $(nproc) cores, Mesa llvmpipe on Xvfb, $took s in all; $(date -u '+%Y-%m-%d %H:%M UTC')"
+row "Run" "After warm-up" "At the end" "Target" "Verdict"
+growth=$(value frames rss_growth_kib)
+row "$(value frames frames) frames at $(value frames fps) fps, exit $(value frames exit)" \
+  "$(value frames rss_after_cycle_kib) KiB" "$(value frames rss_end_kib) KiB" "< 1024 KiB more" \
+  "$(verdict "$frames_status == 0 && ${growth:-99999} < 1024") (+${growth:-?} KiB, heap +$(value frames heap_growth_kib) KiB)"
+for what in rss_kib heap_kib fds xwindows; do
+  first=$(field switches first "$what"); last=$(field switches last "$what")
+  case "$what" in
+    rss_kib) target="< 1024 KiB more"; test="${last:-1} - ${first:-0} < 1024" ;;
+    heap_kib) target="(no target)"; test="" ;;
+    *) target="no more"; test="${last:-1} <= ${first:-0}" ;;
+  esac
+  label="$what after 10 and $(value switches switches_done) F1 switches"
+  [ "$what" = rss_kib ] && label="$label, exit $(value switches exit)"
+  if [ -n "$test" ]; then
+    row "$label" "${first:-?}" "${last:-?}" "$target" "$(verdict "$switches_status == 0 && $test")"
+  else
+    row "$label" "${first:-?}" "${last:-?}" "$target" ""
+  fi
+done
+echo
+echo "Fault runs (exit status, boxes by caption, standard error, nothing left behind):"
+cat "$out/faults"
+grep -q "failed" "$out/faults" || { echo "faults.sh did not finish:"; tail -20 "$out/faults.log"; }
