@@ -10,6 +10,7 @@ static struct {
     std::vector<SeamBox> boxes;          // every box asked for
     std::vector<std::string> releases;   // releases in the order they happened
     std::function<void()> swapHook;      // run by SwapBuffers
+    int allocationsToFailure;            // allocations left until the one that fails; 0: none fails
 } seams;
 
 void SeamFailCall(const std::string& name) { seams.failing.insert(name); }
@@ -24,6 +25,15 @@ const std::vector<std::string>& SeamReleases() { return seams.releases; }
 
 void SeamSetSwapHook(std::function<void()> hook) { seams.swapHook = std::move(hook); }
 
+void SeamFailAllocation(int n) { seams.allocationsToFailure = n > 0 ? n : 0; }
+
+bool SeamAllocationFails()
+{
+    if (seams.allocationsToFailure == 0)
+        return false;
+    return --seams.allocationsToFailure == 0;
+}
+
 void SeamReset()
 {
     seams.failing.clear();
@@ -31,6 +41,7 @@ void SeamReset()
     seams.boxes.clear();
     seams.releases.clear();
     seams.swapHook = nullptr;
+    seams.allocationsToFailure = 0;
 }
 
 bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int* answer)
