@@ -1,0 +1,67 @@
+// display.cpp -- display settings and the mouse cursor of the Win32 subset.
+//
+// LIMITATIONS: the monitor's mode is never switched. A fullscreen mode is desktop fullscreen: the window made while
+// it is in force covers the screen and the picture is drawn off-screen at the mode's size and scaled to the screen
+// with its shape kept. Only width, height and colour depth may be asked for.
+#include <SDL.h>
+
+#include "platform/layer.h"
+#include "platform/seams.h"
+
+static struct {
+    bool inForce;      // a fullscreen mode is held
+    int width;         // its width in pixels
+    int height;        // its height in pixels
+    int cursorCount;   // the display counter of ShowCursor; the cursor shows while it is 0 or more
+} display;
+
+bool LayerFullscreenMode(int* width, int* height)
+{
+    if (display.inForce) {
+        *width = display.width;
+        *height = display.height;
+    }
+    return display.inForce;
+}
+
+LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
+{
+    if (!mode) {
+        if (flags != 0)
+            LayerRefuse("ChangeDisplaySettingsA", "flags");
+        SeamRecordRelease("ChangeDisplaySettingsA(NULL)");
+        display.inForce = false;
+        LayerLeaveFullscreen();
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
+        mode->dmFields != (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT))
+        LayerRefuse("ChangeDisplaySettingsA", "mode fields or flags");
+    if (SeamShouldFail("ChangeDisplaySettingsA"))
+        return DISP_CHANGE_FAILED;
+    if (mode->dmBitsPerPel != 16 && mode->dmBitsPerPel != 24 && mode->dmBitsPerPel != 32)
+        return DISP_CHANGE_BADMODE;
+    if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
+        return DISP_CHANGE_BADMODE;
+    if (!LayerVideoReady())
+        return DISP_CHANGE_FAILED;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+        return DISP_CHANGE_FAILED;
+    if (desktop.w < static_cast<int>(mode->dmPelsWidth) || desktop.h < static_cast<int>(mode->dmPelsHeight))
+        return DISP_CHANGE_BADMODE;
+    display.inForce = true;
+    display.width = static_cast<int>(mode->dmPelsWidth);
+    display.height = static_cast<int>(mode->dmPelsHeight);
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+int WINAPI ShowCursor(BOOL show)
+{
+    display.cursorCount += show ? 1 : -1;
+    if (show)
+        SeamRecordRelease("ShowCursor(TRUE)");
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(display.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return display.cursorCount;
+}

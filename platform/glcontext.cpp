@@ -1,0 +1,297 @@
+// glcontext.cpp -- device contexts, pixel formats, OpenGL rendering contexts and the buffer swap, over SDL's GL.
+//
+// LIMITATIONS: one pixel format (index 1) that maps the record onto SDL's GL attributes; contexts are compatibility
+// contexts; a window made in fullscreen mode draws into an off-screen surface of the mode's size (5-6-5 colour where
+// the driver offers it, packed 24/8 depth and stencil) that the buffer swap scales onto the screen with black bars.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include "platform/layer.h"
+#include "platform/seams.h"
+
+static struct {
+    HGLRC current;                 // the context current on this thread
+    HDC currentDC;                 // the device context it was made current with
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
+} gl;
+
+// True when the device context belongs to a live window.
+static bool IsLiveDC(HDC dc) { return dc && LayerIsLiveWindow(dc->window) && dc->window->dc == dc; }
+
+HDC WINAPI GetDC(HWND window)
+{
+    if (!window)
+        LayerRefuse("GetDC", "screen device context");
+    if (!LayerIsLiveWindow(window) || SeamShouldFail("GetDC"))
+        return nullptr;
+    if (!window->dc) {
+        window->dc = new HDC__();
+        window->dc->window = window;
+    }
+    window->dc->released = false;
+    return window->dc;
+}
+
+int WINAPI ReleaseDC(HWND window, HDC dc)
+{
+    SeamRecordRelease("ReleaseDC");
+    if (SeamShouldFail("ReleaseDC") || !LayerIsLiveWindow(window) || !IsLiveDC(dc) || dc->window != window)
+        return 0;
+    dc->released = true;
+    return 1;
+}
+
+int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
+{
+    const DWORD known = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    if (!format || format->nSize != sizeof(PIXELFORMATDESCRIPTOR) || format->nVersion != 1 ||
+        (format->dwFlags & ~known) || format->iPixelType != PFD_TYPE_RGBA || format->iLayerType != PFD_MAIN_PLANE ||
+        format->cAccumBits || format->cAuxBuffers)
+        LayerRefuse("ChoosePixelFormat", "pixel format field");
+    if (!IsLiveDC(dc) || SeamShouldFail("ChoosePixelFormat"))
+        return 0;
+    return 1;
+}
+
+// Asks SDL for the GL attributes that the pixel-format record names.
+static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* format, int depthBits)
+{
+    int red = 8, green = 8, blue = 8;
+    if (format->cColorBits <= 16) {
+        red = 5;
+        green = 6;
+        blue = 5;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format->cAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format->cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (format->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// Makes the hidden native window with a GL visual for the window's pixel format.
+static bool MakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
+{
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (window->style & WS_POPUP)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (window->style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (window->fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int depthTries[] = {format->cDepthBits, 24};
+    for (int depth : depthTries) {
+        SetGlAttributes(format, depth);
+        window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
+                                          window->clientHeight, flags);
+        if (window->native)
+            return true;
+    }
+    return false;
+}
+
+BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR* format)
+{
+    if (formatIndex != 1 || !format)
+        LayerRefuse("SetPixelFormat", "format index");
+    if (!IsLiveDC(dc) || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
+        return FALSE;
+    if (!dc->window->native && !MakeNativeWindow(dc->window, format))
+        return FALSE;
+    dc->pixelFormatSet = true;
+    return TRUE;
+}
+
+HGLRC WINAPI wglCreateContext(HDC dc)
+{
+    if (!IsLiveDC(dc) || !dc->pixelFormatSet || SeamShouldFail("wglCreateContext"))
+        return nullptr;
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GLContext made = SDL_GL_CreateContext(dc->window->native);
+    if (!made)
+        return nullptr;
+    SDL_GL_MakeCurrent(previousWindow, previous);
+    HGLRC context = new HGLRC__();
+    context->gl = made;
+    context->window = dc->window;
+    return context;
+}
+
+// Loads the framebuffer-object entry points of the current context.
+static bool LoadFramebufferCalls()
+{
+    gl.genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
+    gl.deleteFramebuffers =
+        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffers"));
+    gl.bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    gl.genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(SDL_GL_GetProcAddress("glGenRenderbuffers"));
+    gl.deleteRenderbuffers =
+        reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteRenderbuffers"));
+    gl.bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glBindRenderbuffer"));
+    gl.renderbufferStorage =
+        reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(SDL_GL_GetProcAddress("glRenderbufferStorage"));
+    gl.framebufferRenderbuffer =
+        reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
+    gl.checkFramebufferStatus =
+        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
+    gl.blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
+    return gl.genFramebuffers && gl.deleteFramebuffers && gl.bindFramebuffer && gl.genRenderbuffers &&
+           gl.deleteRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage && gl.framebufferRenderbuffer &&
+           gl.checkFramebufferStatus && gl.blitFramebuffer;
+}
+
+// Makes the off-screen surface of the fullscreen mode in the current context, 5-6-5 colour where it is offered.
+static bool MakeSurface(HGLRC context, int width, int height)
+{
+    if (!LoadFramebufferCalls())
+        return false;
+    const GLenum colourFormats[] = {GL_RGB565, GL_RGB8};
+    for (GLenum colourFormat : colourFormats) {
+        gl.genFramebuffers(1, &context->surface);
+        gl.bindFramebuffer(GL_FRAMEBUFFER, context->surface);
+        gl.genRenderbuffers(1, &context->surfaceColor);
+        gl.bindRenderbuffer(GL_RENDERBUFFER, context->surfaceColor);
+        gl.renderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, context->surfaceColor);
+        gl.genRenderbuffers(1, &context->surfaceDepth);
+        gl.bindRenderbuffer(GL_RENDERBUFFER, context->surfaceDepth);
+        gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                   context->surfaceDepth);
+        gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (complete) {
+            glDrawBuffer(GL_COLOR_ATTACHMENT0);
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+            return true;
+        }
+        gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.deleteFramebuffers(1, &context->surface);
+        gl.deleteRenderbuffers(1, &context->surfaceColor);
+        gl.deleteRenderbuffers(1, &context->surfaceDepth);
+        context->surface = context->surfaceColor = context->surfaceDepth = 0;
+    }
+    return false;
+}
+
+BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
+{
+    if (!dc && !context) {
+        SeamRecordRelease("wglMakeCurrent(NULL)");
+        if (SeamShouldFail("wglMakeCurrent(NULL)"))
+            return FALSE;
+        if (gl.current)
+            SDL_GL_MakeCurrent(gl.current->window->native, nullptr);
+        gl.current = nullptr;
+        gl.currentDC = nullptr;
+        return TRUE;
+    }
+    if (!dc || !context)
+        LayerRefuse("wglMakeCurrent", "half-empty arguments");
+    if (!IsLiveDC(dc) || dc->window != context->window || SeamShouldFail("wglMakeCurrent"))
+        return FALSE;
+    if (SDL_GL_MakeCurrent(dc->window->native, context->gl) != 0)
+        return FALSE;
+    int width = 0, height = 0;
+    if (dc->window->fullscreen && !context->surface && LayerFullscreenMode(&width, &height) &&
+        !MakeSurface(context, width, height)) {
+        SDL_GL_MakeCurrent(dc->window->native, nullptr);
+        return FALSE;
+    }
+    SDL_GL_SetSwapInterval(1);
+    gl.current = context;
+    gl.currentDC = dc;
+    return TRUE;
+}
+
+BOOL WINAPI wglDeleteContext(HGLRC context)
+{
+    SeamRecordRelease("wglDeleteContext");
+    if (!context || SeamShouldFail("wglDeleteContext"))
+        return FALSE;
+    if (gl.current == context) {
+        SDL_GL_MakeCurrent(context->window->native, nullptr);
+        gl.current = nullptr;
+        gl.currentDC = nullptr;
+    }
+    SDL_GL_DeleteContext(context->gl);
+    delete context;
+    return TRUE;
+}
+
+HGLRC WINAPI wglGetCurrentContext(void) { return gl.current; }
+
+// The refresh interval of the window's display in milliseconds.
+static Uint32 RefreshInterval(SDL_Window* native)
+{
+    SDL_DisplayMode mode;
+    int index = native ? SDL_GetWindowDisplayIndex(native) : 0;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
+        return 1000u / static_cast<Uint32>(mode.refresh_rate);
+    return 16;
+}
+
+// Scales the off-screen picture onto the window with its shape kept and black bars around it.
+static void PresentSurface(HGLRC context, SDL_Window* native, int width, int height)
+{
+    int screenWidth = 0, screenHeight = 0;
+    SDL_GL_GetDrawableSize(native, &screenWidth, &screenHeight);
+    int shownWidth = screenWidth, shownHeight = screenWidth * height / width;
+    if (shownHeight > screenHeight) {
+        shownHeight = screenHeight;
+        shownWidth = screenHeight * width / height;
+    }
+    int left = (screenWidth - shownWidth) / 2, bottom = (screenHeight - shownHeight) / 2;
+
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, context->surface);
+    gl.blitFramebuffer(0, 0, width, height, left, bottom, left + shownWidth, bottom + shownHeight,
+                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(native);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, context->surface);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+}
+
+BOOL WINAPI SwapBuffers(HDC dc)
+{
+    if (!IsLiveDC(dc) || !dc->window->native)
+        return FALSE;
+    SeamRunSwapHook();
+    HWND window = dc->window;
+    if (window->minimised || !window->visible) {
+        SDL_Delay(RefreshInterval(window->native));
+        return TRUE;
+    }
+    int width = 0, height = 0;
+    if (gl.current && gl.currentDC == dc && gl.current->surface && LayerFullscreenMode(&width, &height))
+        PresentSurface(gl.current, window->native, width, height);
+    else
+        SDL_GL_SwapWindow(window->native);
+    return TRUE;
+}

@@ -1,0 +1,60 @@
+// layer.h -- private state and helpers shared by the platform layer's own files (never included by the program).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/win32.h"
+
+// One window of the subset; the native SDL window is made when its pixel format is set.
+struct HWND__ {
+    std::string className;        // the registered class it was made from
+    WNDPROC procedure;            // the class's window procedure
+    DWORD style;                  // WS_* bits it was created with
+    DWORD exStyle;                // WS_EX_* bits it was created with
+    std::string title;            // its caption text
+    int x, y;                     // outer top-left corner on the screen
+    int clientWidth;              // client area width in pixels
+    int clientHeight;             // client area height in pixels
+    bool fullscreen;              // a popup made while the fullscreen mode is in force
+    bool visible;                 // shown with ShowWindow
+    bool minimised;               // iconified by the viewer or the window manager
+    SDL_Window* native;           // the SDL window, or null until the pixel format is set
+    struct HDC__* dc;             // its own device context (CS_OWNDC), made by the first GetDC
+};
+
+// The own device context of a window.
+struct HDC__ {
+    HWND window;                  // the window it belongs to
+    bool pixelFormatSet;          // SetPixelFormat has run on it
+    bool released;                // ReleaseDC has run on it
+};
+
+// One OpenGL rendering context, with the off-screen surface that fullscreen display draws into.
+struct HGLRC__ {
+    SDL_GLContext gl;             // the SDL context
+    HWND window;                  // the window it was made for
+    unsigned int surface;         // framebuffer object of the fullscreen picture, 0 when drawing to the window
+    unsigned int surfaceColor;    // its colour renderbuffer
+    unsigned int surfaceDepth;    // its packed depth-and-stencil renderbuffer
+};
+
+// Refuses an argument the program never passes: names the function and aborts.
+[[noreturn]] void LayerRefuse(const char* function, const char* what);
+// Starts SDL video on a real display driver (X11 or Wayland, or offscreen when allowed); false without one.
+bool LayerVideoReady();
+// Lets the capture tool use SDL's offscreen video driver when there is no display.
+void LayerAllowOffscreenVideo(bool allow);
+// The live window whose native window has this SDL id, or null.
+HWND LayerWindowFromNative(Uint32 windowId);
+// True while the handle names a live window.
+bool LayerIsLiveWindow(HWND window);
+// Calls the window procedure of a live window directly.
+LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// True while ChangeDisplaySettingsA holds the fullscreen mode; gives its size.
+bool LayerFullscreenMode(int* width, int* height);
+// Puts every fullscreen window back to a normal window (the mode was given back).
+void LayerLeaveFullscreen();
+// The native window size of a client area (window frame sizes of AdjustWindowRectEx).
+void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame);

@@ -1,0 +1,601 @@
+// window.cpp -- window classes, windows and the message queue of the Win32 subset, over SDL2 video and events.
+//
+// LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data); TranslateMessage
+// makes no character messages; keys without a virtual-key code of ours are dropped; the native window exists
+// from SetPixelFormat on (the GL visual is fixed when it is made).
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "platform/layer.h"
+#include "platform/seams.h"
+
+// A frame of the size a framed Windows window has at 100 % scale.
+static const int kFrameSide = 8;
+static const int kFrameCaption = 23;
+// How often a focused window is asked whether the screen saver may start, in milliseconds.
+static const Uint32 kScreenSaveAskInterval = 30000;
+
+static struct {
+    bool sdlVideo;                          // SDL video is up on a driver we accept
+    bool videoTried;                        // an attempt to start it was made
+    bool allowOffscreen;                    // the capture tool may use the offscreen driver
+    std::map<std::string, WNDCLASSA> classes;  // registered window classes by name
+    std::vector<HWND> windows;              // live windows
+    std::deque<MSG> queue;                  // posted messages
+    bool quitPosted;                        // PostQuitMessage was called and WM_QUIT not yet handed out
+    int quitCode;                           // its exit code
+    bool closePending;                      // a quit request (signal) came while no window existed
+    HWND activeWindow;                      // the window that is active
+    HWND focusWindow;                       // the window with the keyboard focus
+    bool screenSaverAllowed;                // default processing saw SC_SCREENSAVE or SC_MONITORPOWER
+    Uint32 lastScreenSaveAsk;               // when the focused window was last asked
+    bool atExitRegistered;                  // the exit handler is registered
+} win;
+
+static int instanceToken;                   // the program's module handle points here
+static int iconToken;                       // the stock icon handle points here
+static int cursorToken;                     // the stock cursor handle points here
+
+[[noreturn]] void LayerRefuse(const char* function, const char* what)
+{
+    std::fprintf(stderr, "%s: unsupported %s\n", function, what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Leaves fullscreen and shuts SDL down at any exit, so the display is back to normal.
+static void RestoreAtExit()
+{
+    for (HWND window : win.windows)
+        if (window->native && window->fullscreen)
+            SDL_SetWindowFullscreen(window->native, 0);
+    if (win.sdlVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    win.sdlVideo = false;
+}
+
+void LayerLeaveFullscreen()
+{
+    for (HWND window : win.windows)
+        if (window->native && window->fullscreen) {
+            SDL_SetWindowFullscreen(window->native, 0);
+            window->fullscreen = false;
+        }
+}
+
+void LayerAllowOffscreenVideo(bool allow) { win.allowOffscreen = allow; }
+
+bool LayerVideoReady()
+{
+    if (win.sdlVideo)
+        return true;
+    if (!win.atExitRegistered) {
+        win.atExitRegistered = true;
+        std::atexit(RestoreAtExit);
+    }
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::vector<const char*> drivers;
+    if (asked && *asked)
+        drivers.push_back(asked);
+    else {
+        if (SDL_getenv("WAYLAND_DISPLAY"))
+            drivers.push_back("wayland");
+        if (SDL_getenv("DISPLAY"))
+            drivers.push_back("x11");
+        if (win.allowOffscreen)
+            drivers.push_back("offscreen");
+    }
+    win.videoTried = true;
+    for (const char* driver : drivers) {
+        std::string name = driver;
+        bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && win.allowOffscreen);
+        if (!accepted)
+            continue;
+        if (SDL_VideoInit(driver) == 0) {
+            win.sdlVideo = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+HWND LayerWindowFromNative(Uint32 windowId)
+{
+    for (HWND window : win.windows)
+        if (window->native && SDL_GetWindowID(window->native) == windowId)
+            return window;
+    return nullptr;
+}
+
+bool LayerIsLiveWindow(HWND window)
+{
+    for (HWND live : win.windows)
+        if (live == window)
+            return true;
+    return false;
+}
+
+LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!LayerIsLiveWindow(window) || !window->procedure)
+        return 0;
+    return window->procedure(window, message, wParam, lParam);
+}
+
+void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame)
+{
+    (void)exStyle;
+    frame->left = frame->top = frame->right = frame->bottom = 0;
+    if (style & WS_POPUP)
+        return;
+    if (style & (WS_THICKFRAME | WS_BORDER)) {
+        frame->left = frame->right = frame->bottom = kFrameSide;
+        frame->top = kFrameSide;
+    }
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        frame->top += kFrameCaption;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
+{
+    if (moduleName)
+        LayerRefuse("GetModuleHandleA", "module name");
+    return reinterpret_cast<HMODULE>(&instanceToken);
+}
+
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
+{
+    if (instance || iconName != IDI_WINLOGO)
+        LayerRefuse("LoadIconA", "icon");
+    return reinterpret_cast<HICON>(&iconToken);
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
+{
+    if (instance || cursorName != IDC_ARROW)
+        LayerRefuse("LoadCursorA", "cursor");
+    return reinterpret_cast<HCURSOR>(&cursorToken);
+}
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
+{
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
+        LayerRefuse("RegisterClassA", "class record");
+    if (windowClass->cbClsExtra || windowClass->cbWndExtra || windowClass->lpszMenuName)
+        LayerRefuse("RegisterClassA", "extra bytes or menu");
+    if (SeamShouldFail("RegisterClassA"))
+        return 0;
+    if (win.classes.count(windowClass->lpszClassName))
+        return 0;
+    win.classes[windowClass->lpszClassName] = *windowClass;
+    return static_cast<ATOM>(0xC000 + win.classes.size());
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
+{
+    (void)instance;
+    SeamRecordRelease("UnregisterClassA");
+    if (!className || SeamShouldFail("UnregisterClassA"))
+        return FALSE;
+    auto found = win.classes.find(className);
+    if (found == win.classes.end())
+        return FALSE;
+    for (HWND window : win.windows)
+        if (window->className == className)
+            return FALSE;
+    win.classes.erase(found);
+    return TRUE;
+}
+
+BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    if (!rect || menu)
+        LayerRefuse("AdjustWindowRectEx", "menu");
+    RECT frame;
+    LayerFrameSize(style, exStyle, &frame);
+    rect->left -= frame.left;
+    rect->top -= frame.top;
+    rect->right += frame.right;
+    rect->bottom += frame.bottom;
+    return TRUE;
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+{
+    (void)instance;
+    if (parent || menu || param)
+        LayerRefuse("CreateWindowExA", "parent, menu or creation data");
+    if (!className || !win.classes.count(className))
+        return nullptr;
+    if (SeamShouldFail("CreateWindowExA") || !LayerVideoReady())
+        return nullptr;
+
+    HWND window = new HWND__();
+    window->className = className;
+    window->procedure = win.classes[className].lpfnWndProc;
+    window->style = style;
+    window->exStyle = exStyle;
+    window->title = windowName ? windowName : "";
+    window->x = x;
+    window->y = y;
+    RECT frame;
+    LayerFrameSize(style, exStyle, &frame);
+    window->clientWidth = width - frame.left - frame.right;
+    window->clientHeight = height - frame.top - frame.bottom;
+    int modeWidth = 0, modeHeight = 0;
+    window->fullscreen = (style & WS_POPUP) && LayerFullscreenMode(&modeWidth, &modeHeight);
+    win.windows.push_back(window);
+
+    if (!LayerSend(window, WM_NCCREATE, 0, 0) || LayerSend(window, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    LayerSend(window, WM_SIZE, SIZE_RESTORED, MAKELONG(window->clientWidth, window->clientHeight));
+    LayerSend(window, WM_MOVE, 0, MAKELONG(x + frame.left, y + frame.top));
+    if (win.closePending) {
+        win.closePending = false;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    return window;
+}
+
+// Sends activation and focus changes so that the given window is the active one with the focus.
+static void ActivateWindow(HWND window)
+{
+    if (win.activeWindow != window) {
+        HWND previous = win.activeWindow;
+        win.activeWindow = window;
+        if (previous && LayerIsLiveWindow(previous))
+            LayerSend(previous, WM_ACTIVATE, WA_INACTIVE, 0);
+        if (window)
+            LayerSend(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, window->minimised ? 1 : 0), 0);
+    }
+}
+
+BOOL WINAPI DestroyWindow(HWND window)
+{
+    SeamRecordRelease("DestroyWindow");
+    if (!LayerIsLiveWindow(window) || SeamShouldFail("DestroyWindow"))
+        return FALSE;
+    if (win.activeWindow == window) {
+        win.activeWindow = nullptr;
+        LayerSend(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    if (win.focusWindow == window) {
+        win.focusWindow = nullptr;
+        LayerSend(window, WM_KILLFOCUS, 0, 0);
+    }
+    LayerSend(window, WM_DESTROY, 0, 0);
+    LayerSend(window, WM_NCDESTROY, 0, 0);
+    for (auto it = win.queue.begin(); it != win.queue.end();)
+        it = it->hwnd == window ? win.queue.erase(it) : it + 1;
+    for (auto it = win.windows.begin(); it != win.windows.end(); ++it)
+        if (*it == window) {
+            win.windows.erase(it);
+            break;
+        }
+    if (window->native) {
+        if (window->fullscreen)
+            SDL_SetWindowFullscreen(window->native, 0);
+        SDL_DestroyWindow(window->native);
+    }
+    delete window->dc;
+    delete window;
+    return TRUE;
+}
+
+// Asks the focused window whether the screen saver may start, and lets it start only if default processing saw it.
+static void AskScreenSaver(HWND window)
+{
+    win.lastScreenSaveAsk = SDL_GetTicks();
+    win.screenSaverAllowed = false;
+    LayerSend(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    if (win.screenSaverAllowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+BOOL WINAPI ShowWindow(HWND window, int showCommand)
+{
+    if (showCommand != SW_SHOW)
+        LayerRefuse("ShowWindow", "show command");
+    if (!LayerIsLiveWindow(window))
+        return FALSE;
+    BOOL wasVisible = window->visible ? TRUE : FALSE;
+    if (!window->visible) {
+        window->visible = true;
+        if (window->native)
+            SDL_ShowWindow(window->native);
+        LayerSend(window, WM_SHOWWINDOW, TRUE, 0);
+        ActivateWindow(window);
+        AskScreenSaver(window);
+    }
+    return wasVisible;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND window)
+{
+    if (!LayerIsLiveWindow(window))
+        return FALSE;
+    if (window->native)
+        SDL_RaiseWindow(window->native);
+    ActivateWindow(window);
+    return TRUE;
+}
+
+HWND WINAPI SetFocus(HWND window)
+{
+    HWND previous = win.focusWindow;
+    if (window && !LayerIsLiveWindow(window))
+        return nullptr;
+    if (previous == window)
+        return previous;
+    win.focusWindow = window;
+    if (previous && LayerIsLiveWindow(previous))
+        LayerSend(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (window) {
+        if (window->native)
+            SDL_SetWindowInputFocus(window->native);
+        LayerSend(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+    return previous;
+}
+
+HWND WINAPI GetFocus(void) { return win.focusWindow; }
+
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (1L << 29)))
+            LayerSend(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            LayerSend(window, WM_CLOSE, 0, 0);
+            break;
+        case SC_SCREENSAVE:
+        case SC_MONITORPOWER:
+            win.screenSaverAllowed = true;
+            break;
+        case SC_MINIMIZE:
+            if (LayerIsLiveWindow(window) && window->native)
+                SDL_MinimizeWindow(window->native);
+            break;
+        case SC_RESTORE:
+            if (LayerIsLiveWindow(window) && window->native)
+                SDL_RestoreWindow(window->native);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window && !LayerIsLiveWindow(window))
+        return FALSE;
+    MSG posted = {};
+    posted.hwnd = window;
+    posted.message = message;
+    posted.wParam = wParam;
+    posted.lParam = lParam;
+    posted.time = SDL_GetTicks();
+    win.queue.push_back(posted);
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int exitCode)
+{
+    win.quitPosted = true;
+    win.quitCode = exitCode;
+}
+
+// The virtual-key code of an SDL key, or 0 for keys the subset does not name.
+static WPARAM VirtualKeyOf(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + (key - SDLK_F1);
+    switch (key) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    default: return 0;
+    }
+}
+
+// Posts the key message of an SDL key event: system key messages for keys held with Alt, and for F10.
+static void PostKey(HWND window, const SDL_KeyboardEvent& key)
+{
+    WPARAM code = VirtualKeyOf(key.keysym.sym);
+    if (!code)
+        return;
+    bool down = key.type == SDL_KEYDOWN;
+    bool withAlt = (key.keysym.mod & KMOD_ALT) != 0 || code == VK_MENU;
+    bool system = withAlt || code == VK_F10;
+    UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    uint32_t flags = 1u | ((key.keysym.scancode & 0xFFu) << 16);
+    if (withAlt)
+        flags |= 1u << 29;
+    if (!down || key.repeat)
+        flags |= 1u << 30;
+    if (!down)
+        flags |= 1u << 31;
+    PostMessageA(window, message, code, static_cast<LPARAM>(static_cast<int32_t>(flags)));
+}
+
+// Posts the messages of an SDL window event.
+static void PostWindowEvent(HWND window, const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (!window->minimised) {
+            window->minimised = true;
+            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_INACTIVE, 1), 0);
+            PostMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (window->minimised) {
+            window->minimised = false;
+            PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(window->clientWidth, window->clientHeight));
+            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, 0), 0);
+        }
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!window->fullscreen && !window->minimised && event.data1 > 0 && event.data2 > 0 &&
+            (event.data1 != window->clientWidth || event.data2 != window->clientHeight)) {
+            window->clientWidth = event.data1;
+            window->clientHeight = event.data2;
+            PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(event.data1, event.data2));
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (win.activeWindow != window) {
+            win.activeWindow = window;
+            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, window->minimised ? 1 : 0), 0);
+        }
+        if (win.focusWindow != window) {
+            win.focusWindow = window;
+            PostMessageA(window, WM_SETFOCUS, 0, 0);
+        }
+        AskScreenSaver(window);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (win.activeWindow == window) {
+            win.activeWindow = nullptr;
+            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_INACTIVE, window->minimised ? 1 : 0), 0);
+        }
+        if (win.focusWindow == window) {
+            win.focusWindow = nullptr;
+            PostMessageA(window, WM_KILLFOCUS, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The first live window, which receives the quit request of a signal.
+static HWND MainWindow() { return win.windows.empty() ? nullptr : win.windows.front(); }
+
+// Turns every waiting SDL event into posted messages.
+static void PumpEvents()
+{
+    if (!win.sdlVideo)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            if (HWND window = MainWindow())
+                PostMessageA(window, WM_CLOSE, 0, 0);
+            else
+                win.closePending = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (HWND window = LayerWindowFromNative(event.key.windowID))
+                PostKey(window, event.key);
+            else if (HWND focused = win.focusWindow)
+                PostKey(focused, event.key);
+            break;
+        case SDL_WINDOWEVENT:
+            if (HWND window = LayerWindowFromNative(event.window.windowID))
+                PostWindowEvent(window, event.window);
+            break;
+        default:
+            break;
+        }
+    }
+    if (win.focusWindow && SDL_GetTicks() - win.lastScreenSaveAsk > kScreenSaveAskInterval)
+        AskScreenSaver(win.focusWindow);
+}
+
+BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
+{
+    if (!message || window || filterMin || filterMax || removeMessage != PM_REMOVE)
+        LayerRefuse("PeekMessageA", "filter or option");
+    PumpEvents();
+    if (!win.queue.empty()) {
+        *message = win.queue.front();
+        win.queue.pop_front();
+        return TRUE;
+    }
+    if (win.quitPosted) {
+        win.quitPosted = false;
+        MSG quit = {};
+        quit.message = WM_QUIT;
+        quit.wParam = static_cast<WPARAM>(win.quitCode);
+        quit.time = SDL_GetTicks();
+        *message = quit;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* message)
+{
+    if (!message)
+        return FALSE;
+    return message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* message)
+{
+    if (!message || !message->hwnd)
+        return 0;
+    return LayerSend(message->hwnd, message->message, message->wParam, message->lParam);
+}
