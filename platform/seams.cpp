@@ -11,6 +11,7 @@ static struct {
     std::vector<std::string> releases;   // releases in the order they happened
     std::function<void()> swapHook;      // run by SwapBuffers
     int allocationsToFailure;            // allocations left until the one that fails; 0: none fails
+    int heldBlocks;                      // blocks handed out and not yet released
 } seams;
 
 void SeamFailCall(const std::string& name) { seams.failing.insert(name); }
@@ -34,6 +35,10 @@ bool SeamAllocationFails()
     return --seams.allocationsToFailure == 0;
 }
 
+void SeamCountBlock(int change) { seams.heldBlocks += change; }
+
+int SeamHeldBlocks() { return seams.heldBlocks; }
+
 void SeamReset()
 {
     seams.failing.clear();
@@ -42,6 +47,7 @@ void SeamReset()
     seams.releases.clear();
     seams.swapHook = nullptr;
     seams.allocationsToFailure = 0;
+    seams.heldBlocks = 0;
 }
 
 bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int* answer)

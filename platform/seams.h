@@ -41,3 +41,7 @@ void SeamRecordRelease(const char* what);
 void SeamRunSwapHook();
 // Counts one allocation and tells whether it is the one a test asked to fail.
 bool SeamAllocationFails();
+// Counts blocks handed out (+1) and released (-1) by the code that consults SeamAllocationFails.
+void SeamCountBlock(int change);
+// Blocks counted by SeamCountBlock and not released since the last reset.
+int SeamHeldBlocks();

@@ -21,6 +21,7 @@ static const uint32_t compressionRle8 = 1;       // BI_RLE8
 static const uint32_t compressionRle4 = 2;       // BI_RLE4
 static const uint32_t compressionBitFields = 3;  // BI_BITFIELDS
 
+static const char openFailedText[] = "Failed to open DIB file %s.\n";
 static const char* const outOfMemoryText = "Out of memory.";
 static const char* const unknownFormatText = "Unknown DIB file format.";
 static const char* const conversionErrorText = "Image file conversion error.";
@@ -51,7 +52,19 @@ static void* AllocateBlock(size_t bytes)
 {
     if (SeamAllocationFails())
         return nullptr;
-    return malloc(bytes ? bytes : 1);
+    void* block = malloc(bytes ? bytes : 1);
+    if (block)
+        SeamCountBlock(1);
+    return block;
+}
+
+// Gives back a block that AllocateBlock made; null is ignored.
+static void ReleaseBlock(void* block)
+{
+    if (!block)
+        return;
+    SeamCountBlock(-1);
+    free(block);
 }
 
 // Reads a little-endian 16-bit field.
@@ -63,20 +76,13 @@ static uint32_t ReadDword(const unsigned char* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Widens a channel value of the given number of bits to 0..255 by repeating its bits (31 of 5 bits gives 255).
+// Scales a channel value of the given number of bits (at most 8) to 0..255: 0 stays 0 and the largest gives 255.
 static unsigned ExpandChannel(uint32_t value, int bits)
 {
     if (bits <= 0)
         return 0;
-    if (bits >= 8)
-        return (value >> (bits - 8)) & 0xff;
-    unsigned result = 0;
-    int filled = 0;
-    while (filled < 8) {
-        result = (result << bits) | value;
-        filled += bits;
-    }
-    return (result >> (filled - 8)) & 0xff;
+    uint32_t largest = (1u << bits) - 1;
+    return value * 255 / largest;
 }
 
 // Describes the channel that a mask selects; bits beyond the pixel's width are dropped.
@@ -341,98 +347,89 @@ static void ConvertPixels(const DibHeader* header, const unsigned char* source, 
     }
 }
 
-// Reads the open file into a new image; on failure returns null with the text of the box in *failure.
-static RgbImage* ReadDibFile(FILE* file, const char** failure, bool* readFailed)
+// Reads the open file into a new image; on failure returns null with the text of its box in *failure.
+static RgbImage* ReadDibFile(FILE* file, const char** failure)
 {
-    *readFailed = false;
-    *failure = nullptr;
-    if (fseek(file, 0, SEEK_END) != 0) {
-        *readFailed = true;
+    *failure = openFailedText;
+    if (fseek(file, 0, SEEK_END) != 0)
         return nullptr;
-    }
     long endOffset = ftell(file);
-    if (endOffset <= 0 || fseek(file, 0, SEEK_SET) != 0) {
-        *readFailed = true;
+    if (endOffset <= 0 || fseek(file, 0, SEEK_SET) != 0)
         return nullptr;
-    }
     uint64_t fileSize = uint64_t(endOffset);
     unsigned char head[headBytes];
     size_t headLength = fileSize < headBytes ? size_t(fileSize) : headBytes;
-    if (fread(head, 1, headLength, file) != headLength) {
-        *readFailed = true;
+    if (fread(head, 1, headLength, file) != headLength)
         return nullptr;
-    }
 
+    *failure = outOfMemoryText;
     DibHeader* header = static_cast<DibHeader*>(AllocateBlock(sizeof(DibHeader)));
-    if (!header) {
-        *failure = outOfMemoryText;
+    if (!header)
         return nullptr;
-    }
     bool hasFileHeader = headLength >= 2 && head[0] == 'B' && head[1] == 'M';
     size_t dibStart = hasFileHeader ? fileHeaderBytes : 0;
-    if (headLength < dibStart + 4) {
-        free(header);
-        *failure = unknownFormatText;
-        return nullptr;
-    }
-    *failure = ParseHeader(head, headLength, fileSize, dibStart, hasFileHeader, header);
+    *failure = headLength < dibStart + 4 ? unknownFormatText
+                                         : ParseHeader(head, headLength, fileSize, dibStart, hasFileHeader, header);
     if (*failure) {
-        free(header);
+        ReleaseBlock(header);
         return nullptr;
     }
 
     size_t sourceLength = size_t(PixelArrayBytes(header, fileSize));
     unsigned char* source = static_cast<unsigned char*>(AllocateBlock(sourceLength));
+    unsigned char* pixels = nullptr;
+    RgbImage* image = nullptr;
     if (!source) {
-        free(header);
         *failure = outOfMemoryText;
-        return nullptr;
+    } else if (fseek(file, long(header->pixelOffset), SEEK_SET) != 0 ||
+               fread(source, 1, sourceLength, file) != sourceLength) {
+        *failure = openFailedText;
+    } else {
+        pixels = static_cast<unsigned char*>(AllocateBlock(size_t(header->width) * size_t(header->height) * 3));
+        image = pixels ? static_cast<RgbImage*>(AllocateBlock(sizeof(RgbImage))) : nullptr;
+        if (!image) {
+            *failure = outOfMemoryText;
+            ReleaseBlock(pixels);
+        } else {
+            ConvertPixels(header, source, sourceLength, pixels);
+            image->width = int32_t(header->width);
+            image->height = int32_t(header->height);
+            image->pixels = pixels;
+        }
     }
-    if (fseek(file, long(header->pixelOffset), SEEK_SET) != 0 || fread(source, 1, sourceLength, file) != sourceLength) {
-        free(source);
-        free(header);
-        *readFailed = true;
-        return nullptr;
-    }
-
-    size_t outputLength = size_t(header->width) * size_t(header->height) * 3;
-    unsigned char* pixels = static_cast<unsigned char*>(AllocateBlock(outputLength));
-    RgbImage* image = pixels ? static_cast<RgbImage*>(AllocateBlock(sizeof(RgbImage))) : nullptr;
-    if (!image) {
-        free(pixels);
-        free(source);
-        free(header);
-        *failure = outOfMemoryText;
-        return nullptr;
-    }
-    ConvertPixels(header, source, sourceLength, pixels);
-    image->width = int32_t(header->width);
-    image->height = int32_t(header->height);
-    image->pixels = pixels;
-    free(source);
-    free(header);
+    ReleaseBlock(source);
+    ReleaseBlock(header);
     return image;
 }
 
 // Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
 RgbImage* LoadDibImage(const char* fileName)
 {
+    const char* failure = openFailedText;
     FILE* file = fileName ? fopen(fileName, "rb") : nullptr;
-    const char* failure = nullptr;
-    bool readFailed = true;
-    RgbImage* image = nullptr;
     if (file) {
         setvbuf(file, nullptr, _IONBF, 0);
-        image = ReadDibFile(file, &failure, &readFailed);
+        RgbImage* image = ReadDibFile(file, &failure);
         fclose(file);
+        if (image)
+            return image;
     }
-    if (image)
-        return image;
-    if (readFailed) {
-        std::string text = std::string("Failed to open DIB file ") + (fileName ? fileName : "(null)") + ".\n";
+    if (failure == openFailedText) {
+        const char* name = fileName ? fileName : "(null)";
+        std::string text(strlen(openFailedText) + strlen(name), '\0');
+        text.resize(size_t(snprintf(&text[0], text.size(), openFailedText, name)));
         MessageBoxA(GetFocus(), text.c_str(), "Error", MB_OK);
     } else {
         MessageBoxA(GetFocus(), failure, "Error", MB_OK);
     }
     return nullptr;
+}
+
+// Releases an image that LoadDibImage handed over: the pixel block, then the record.
+void ReleaseDibImage(RgbImage* image)
+{
+    if (!image)
+        return;
+    ReleaseBlock(image->pixels);
+    ReleaseBlock(image);
 }

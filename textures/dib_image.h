@@ -10,6 +10,7 @@ struct RgbImage {
     unsigned char* pixels;
 };
 
-// Reads a BMP file; the caller owns the record and its pixel block and frees both (block first) with free().
-// On failure shows a box and returns null.
+// Reads a BMP file; the caller owns the record and its pixel block. On failure shows a box and returns null.
 RgbImage* LoadDibImage(const char* fileName);
+// Releases what LoadDibImage handed over: the pixel block, then the record.
+void ReleaseDibImage(RgbImage* image);

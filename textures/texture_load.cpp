@@ -13,13 +13,6 @@ GLuint sparkleTexture = 0;         // the sparkle
 
 static const char* const sparkleFileName = "texture/image3.bmp";
 
-// Releases an image that LoadDibImage handed over: the pixel block first, then the record.
-static void ReleaseImage(RgbImage* image)
-{
-    free(image->pixels);
-    free(image);
-}
-
 // Makes sparkleTexture, a single-level texture, from the sparkle image; false when the image is missing or bad.
 bool LoadSparkleTexture()
 {
@@ -37,7 +30,7 @@ bool LoadSparkleTexture()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE, image->pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    ReleaseImage(image);
+    ReleaseDibImage(image);
     return true;
 }
 
@@ -56,5 +49,5 @@ void LoadMipmappedTexture(GLuint* textureTable, const char* fileName, int slot)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    ReleaseImage(image);
+    ReleaseDibImage(image);
 }
