@@ -294,6 +294,22 @@ static std::vector<DibValidCase> MakeValidCases()
     }
     {
         DibFileSpec spec;
+        spec.width = 8;
+        spec.height = 2;
+        std::vector<std::vector<uint32_t>> rows = TrueColourRows(8, 2);
+        spec.pixels = PackRows(24, 8, rows);
+        cases.push_back(Valid("24-bit 8 x 2, rows without filler", spec, Flatten(rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 4;
+        spec.height = -3;
+        std::vector<std::vector<uint32_t>> rows = TrueColourRows(4, 3);
+        spec.pixels = PackRows(24, 4, rows);
+        cases.push_back(Valid("top-down 24-bit 4 x 3, rows without filler", spec, Flatten({rows[2], rows[1], rows[0]})));
+    }
+    {
+        DibFileSpec spec;
         spec.width = 2;
         spec.height = -2;
         spec.bitCount = 16;

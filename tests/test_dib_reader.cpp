@@ -178,7 +178,8 @@ TEST(DibReader, FailsToOpenMissingEmptyOrUnreadableFiles)
 TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
 {
     ASSERT_EQ(GetFocus(), FocusWindow());
-    for (const char* name : {"24-bit 5 x 2 with padded rows", "RLE8 runs, absolute runs, a delta and line ends"}) {
+    for (const char* name : {"24-bit 5 x 2 with padded rows", "24-bit 8 x 2, rows without filler",
+                             "RLE8 runs, absolute runs, a delta and line ends"}) {
         SCOPED_TRACE(name);
         const DibValidCase* test = nullptr;
         for (const DibValidCase& candidate : ValidDibCases())
@@ -239,6 +240,8 @@ TEST(DibReader, AgreesWithSdlOnWellFormedFiles)
 {
     const char* const wellFormed[] = {
         "24-bit 5 x 2 with padded rows",
+        "24-bit 8 x 2, rows without filler",
+        "top-down 24-bit 4 x 3, rows without filler",
         "1-bit with a 12-byte header and 3-byte entries",
         "1-bit 9 wide, bits high first across bytes",
         "4-bit 5 wide",

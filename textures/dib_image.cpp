@@ -331,6 +331,38 @@ static void DecodeRunLengths(const DibHeader* header, const unsigned char* strea
     }
 }
 
+// True for 24-bit files whose rows need no filler (width a multiple of 4): they are read straight into the output.
+static bool IsPackedTrueColour(const DibHeader* header)
+{
+    return header->compression == compressionRgb && header->bitCount == 24 && header->width % 4 == 0;
+}
+
+// Turns 24-bit rows read straight into the output into red, green, blue, bottom row first.
+static void SwapRowsInPlace(const DibHeader* header, unsigned char* pixels)
+{
+    size_t rowBytes = size_t(header->width) * 3;
+    int64_t height = header->height;
+    for (int64_t y = 0; y < height; y++) {
+        unsigned char* row = pixels + size_t(y) * rowBytes;
+        for (size_t x = 0; x < rowBytes; x += 3) {
+            unsigned char blue = row[x];
+            row[x] = row[x + 2];
+            row[x + 2] = blue;
+        }
+    }
+    if (!header->topDown)
+        return;
+    for (int64_t y = 0; y < height / 2; y++) {
+        unsigned char* low = pixels + size_t(y) * rowBytes;
+        unsigned char* high = pixels + size_t(height - 1 - y) * rowBytes;
+        for (size_t x = 0; x < rowBytes; x++) {
+            unsigned char keep = low[x];
+            low[x] = high[x];
+            high[x] = keep;
+        }
+    }
+}
+
 // Converts the pixel array into the packed output block.
 static void ConvertPixels(const DibHeader* header, const unsigned char* source, size_t length, unsigned char* pixels)
 {
@@ -376,26 +408,34 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     }
 
     size_t sourceLength = size_t(PixelArrayBytes(header, fileSize));
-    unsigned char* source = static_cast<unsigned char*>(AllocateBlock(sourceLength));
+    size_t outputLength = size_t(header->width) * size_t(header->height) * 3;
+    bool readsInPlace = IsPackedTrueColour(header);
+    unsigned char* source = readsInPlace ? nullptr : static_cast<unsigned char*>(AllocateBlock(sourceLength));
     unsigned char* pixels = nullptr;
     RgbImage* image = nullptr;
-    if (!source) {
+    if (readsInPlace || source) {
+        pixels = static_cast<unsigned char*>(AllocateBlock(outputLength));
+        image = pixels ? static_cast<RgbImage*>(AllocateBlock(sizeof(RgbImage))) : nullptr;
+    }
+    unsigned char* target = readsInPlace ? pixels : source;
+    if (!image) {
         *failure = outOfMemoryText;
     } else if (fseek(file, long(header->pixelOffset), SEEK_SET) != 0 ||
-               fread(source, 1, sourceLength, file) != sourceLength) {
+               fread(target, 1, sourceLength, file) != sourceLength) {
         *failure = openFailedText;
     } else {
-        pixels = static_cast<unsigned char*>(AllocateBlock(size_t(header->width) * size_t(header->height) * 3));
-        image = pixels ? static_cast<RgbImage*>(AllocateBlock(sizeof(RgbImage))) : nullptr;
-        if (!image) {
-            *failure = outOfMemoryText;
-            ReleaseBlock(pixels);
-        } else {
+        if (readsInPlace)
+            SwapRowsInPlace(header, pixels);
+        else
             ConvertPixels(header, source, sourceLength, pixels);
-            image->width = int32_t(header->width);
-            image->height = int32_t(header->height);
-            image->pixels = pixels;
-        }
+        image->width = int32_t(header->width);
+        image->height = int32_t(header->height);
+        image->pixels = pixels;
+    }
+    if (*failure) {
+        ReleaseBlock(image);
+        ReleaseBlock(pixels);
+        image = nullptr;
     }
     ReleaseBlock(source);
     ReleaseBlock(header);
