@@ -12,7 +12,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
-#include <stb_image.h>
+#include <stb/stb_image.h>
 
 #include "textures/dib_image.h"
 
