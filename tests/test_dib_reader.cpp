@@ -167,7 +167,8 @@ TEST(DibReader, FailsToOpenMissingEmptyOrUnreadableFiles)
     ASSERT_EQ(GetFocus(), FocusWindow());
     std::string folder = TestFolder() + "/a-folder.bmp";
     mkdir(folder.c_str(), 0700);
-    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder, "texture/image1.bmp"};
+    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder,
+                                 "no-such-folder/image1.bmp"};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         ExpectRefused(Load(path.c_str()), "Failed to open DIB file " + path + ".\n");
