@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,20 @@ struct LoadOutcome {
     std::vector<SeamBox> boxes;
 };
 
-// A private folder for the files the tests write.
+static std::string testFolder;  // the private folder for the files the tests write
+
+// Removes the test folder as the program ends.
+static void RemoveTestFolder() { std::filesystem::remove_all(testFolder); }
+
+// The private folder for the files the tests write, made on first use.
 static const std::string& TestFolder()
 {
-    static std::string folder;
-    if (folder.empty()) {
+    if (testFolder.empty()) {
         char pattern[] = "/tmp/vz-dib-XXXXXX";
-        folder = mkdtemp(pattern);
+        testFolder = mkdtemp(pattern);
+        atexit(RemoveTestFolder);
     }
-    return folder;
+    return testFolder;
 }
 
 // Writes bytes to a file of the test folder and returns its path.

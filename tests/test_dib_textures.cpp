@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,22 @@ static bool MakeGlContext()
     return made;
 }
 
-// Moves into a fresh working folder with an empty "texture" folder, as the demo's run folder has.
+static std::string runFolder;  // the private working folder, holding the "texture" folder
+
+// Removes the working folder as the program ends.
+static void RemoveRunFolder() { std::filesystem::remove_all(runFolder); }
+
+// Moves into the private working folder with an empty "texture" folder, as the demo's run folder has.
 static void EnterFreshRunFolder()
 {
-    char pattern[] = "/tmp/vz-textures-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    ASSERT_EQ(chdir(pattern), 0);
+    if (runFolder.empty()) {
+        char pattern[] = "/tmp/vz-textures-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        runFolder = pattern;
+        atexit(RemoveRunFolder);
+    }
+    ASSERT_EQ(chdir(runFolder.c_str()), 0);
+    std::filesystem::remove_all("texture");
     ASSERT_EQ(mkdir("texture", 0700), 0);
 }
 
