@@ -139,6 +139,7 @@ bool RenderFrame()
     glPopMatrix();
 
     glEnable(GL_BLEND);
+    // The specular exponent keeps OpenGL's default of 0: at ten times full light no exponent would show.
     glMaterialfv(GL_FRONT, GL_SPECULAR, floorMaterial);
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, floorMaterial);
     DrawTexturedFloor();
