@@ -18,7 +18,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
          icon != MB_ICONINFORMATION))
         LayerRefuse("MessageBoxA", "box type");
     int answer = 0;
-    if (SeamTakeBox(owner, text, caption, type, &answer))
+    if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
         return answer;
 
     SDL_MessageBoxButtonData choices[2];

@@ -1,8 +1,218 @@
-// music.cpp -- placeholder of the music calls until the libopenmpt player lands.
-#include "platform/bassmod.h"
+// music.cpp -- the module-music calls: the tune is rendered by libopenmpt inside SDL's audio callback.
+#include <SDL.h>
+#include <fcntl.h>
+#include <libopenmpt/libopenmpt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-DWORD WINAPI BASSMOD_GetVersion(void) { return 2; }
-BOOL WINAPI BASSMOD_Init(int, DWORD, DWORD) { return TRUE; }
-BOOL WINAPI BASSMOD_MusicLoad(BOOL, const void*, DWORD, DWORD, DWORD) { return TRUE; }
-BOOL WINAPI BASSMOD_MusicPlay(void) { return TRUE; }
-void WINAPI BASSMOD_Free(void) {}
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/bassmod.h"
+#include "platform/layer.h"
+#include "platform/seams.h"
+
+static const int kRate = 44100;                        // output frequency, frames per second
+static const off_t kLargestTune = 64 * 1024 * 1024;    // tune files above this size are refused
+static const int kHeadphoneSeparation = 65;            // stereo separation (percent) of MUSIC_FLAG_SOFT_STEREO
+static const int kSmoothFilterTaps = 8;                // windowed sinc interpolation of MUSIC_FLAG_SMOOTH
+
+static struct {
+    bool audioStarted;             // SDL's audio subsystem was started by BASSMOD_Init
+    SDL_AudioDeviceID device;      // the open output device, 0 when none
+    int deviceRate;                // the frequency the callback renders at
+    openmpt_module* module;        // the loaded tune; the audio thread reads it only inside the callback
+    bool atExitRegistered;         // CloseAtExit is registered with atexit
+} music;
+
+// Renders the next stretch of the tune into SDL's buffer; SDL holds the device lock around this call.
+static void RenderTune(void* user, Uint8* stream, int length)
+{
+    (void)user;
+    float* out = reinterpret_cast<float*>(stream);
+    size_t frames = static_cast<size_t>(length) / (2 * sizeof(float));
+    size_t done = 0;
+    while (music.module && done < frames) {
+        size_t got = openmpt_module_read_interleaved_float_stereo(music.module, music.deviceRate, frames - done,
+                                                                  out + 2 * done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    SDL_memset(out + 2 * done, 0, (frames - done) * 2 * sizeof(float));
+}
+
+// Stops the audio thread for good: after this nothing runs the callback any more.
+static void CloseDevice()
+{
+    if (music.device == 0)
+        return;
+    SDL_CloseAudioDevice(music.device);
+    music.device = 0;
+}
+
+// Takes the tune away from the callback (under the device lock) and destroys it.
+static void DropModule()
+{
+    openmpt_module* old = music.module;
+    if (!old)
+        return;
+    if (music.device != 0) {
+        SDL_LockAudioDevice(music.device);
+        music.module = nullptr;
+        SDL_UnlockAudioDevice(music.device);
+    } else
+        music.module = nullptr;
+    openmpt_module_destroy(old);
+}
+
+// Closes the device first and then frees the tune, at any exit (exit() from anywhere, or a return from main).
+static void CloseAtExit()
+{
+    CloseDevice();
+    DropModule();
+    if (music.audioStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    music.audioStarted = false;
+}
+
+// The library version the demo insists on.
+DWORD WINAPI BASSMOD_GetVersion(void)
+{
+    if (SeamShouldFail("BASSMOD_GetVersion"))
+        return 0;
+    return 2;
+}
+
+// Starts SDL audio and opens the default output, paused until a tune is played.
+BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
+{
+    if (device != -1)
+        LayerRefuse("BASSMOD_Init", "device (only -1, the default output)");
+    if (frequency != static_cast<DWORD>(kRate) || flags != 0)
+        LayerRefuse("BASSMOD_Init", "frequency or flags");
+    if (SeamShouldFail("BASSMOD_Init"))
+        return FALSE;
+    if (music.audioStarted)
+        return FALSE;
+    if (!music.atExitRegistered) {
+        music.atExitRegistered = true;
+        std::atexit(CloseAtExit);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return FALSE;
+    music.audioStarted = true;
+
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = RenderTune;
+    SDL_AudioSpec have;
+    music.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (music.device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        music.audioStarted = false;
+        return FALSE;
+    }
+    music.deviceRate = have.freq;
+    return TRUE;
+}
+
+// Reads a whole regular file of at most kLargestTune bytes; false when it is missing, unreadable, too large or changing.
+static bool ReadTuneFile(const char* name, std::vector<char>* data)
+{
+    int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > kLargestTune) {
+        close(fd);
+        return false;
+    }
+    // one byte more than the file's size, so that a file that grows while it is read is noticed
+    data->resize(static_cast<size_t>(info.st_size) + 1);
+    size_t used = 0;
+    while (used < data->size()) {
+        ssize_t got = read(fd, data->data() + used, data->size() - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<size_t>(got);
+    }
+    close(fd);
+    if (used == 0 || used > static_cast<size_t>(info.st_size))
+        return false;
+    data->resize(used);
+    return true;
+}
+
+// Applies our meanings of the load flags to a freshly made module.
+static void ApplyLoadFlags(openmpt_module* module, DWORD flags)
+{
+    openmpt_module_set_repeat_count(module, (flags & MUSIC_FLAG_LOOP) ? -1 : 0);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
+                                    (flags & MUSIC_FLAG_RAMP) ? -1 : 0);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                    (flags & MUSIC_FLAG_SMOOTH) ? kSmoothFilterTaps : 1);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
+                                    (flags & MUSIC_FLAG_SOFT_STEREO) ? kHeadphoneSeparation : 100);
+}
+
+// Replaces the held tune by the module in the named file; on failure no tune is held.
+BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD flags)
+{
+    if (memory)
+        LayerRefuse("BASSMOD_MusicLoad", "load from memory");
+    if (offset != 0 || length != 0)
+        LayerRefuse("BASSMOD_MusicLoad", "offset or length");
+    if (SeamShouldFail("BASSMOD_MusicLoad"))
+        return FALSE;
+    if (music.device == 0 || !file)
+        return FALSE;
+
+    SDL_PauseAudioDevice(music.device, 1);
+    DropModule();
+    std::vector<char> data;
+    if (!ReadTuneFile(static_cast<const char*>(file), &data))
+        return FALSE;
+    openmpt_module* module = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
+                                                                nullptr, openmpt_error_func_ignore, nullptr,
+                                                                nullptr, nullptr, nullptr);
+    if (!module)
+        return FALSE;
+    ApplyLoadFlags(module, flags);
+    SDL_LockAudioDevice(music.device);
+    music.module = module;
+    SDL_UnlockAudioDevice(music.device);
+    return TRUE;
+}
+
+// Starts the output: the callback plays the tune from here on.
+BOOL WINAPI BASSMOD_MusicPlay(void)
+{
+    if (SeamShouldFail("BASSMOD_MusicPlay"))
+        return FALSE;
+    if (music.device == 0 || !music.module)
+        return FALSE;
+    SDL_PauseAudioDevice(music.device, 0);
+    return TRUE;
+}
+
+// Stops and closes the output, frees the tune and stops SDL audio; harmless when nothing is open.
+void WINAPI BASSMOD_Free(void)
+{
+    if (SeamShouldFail("BASSMOD_Free"))
+        return;
+    if (music.device != 0)
+        SDL_PauseAudioDevice(music.device, 1);
+    CloseAtExit();
+}

@@ -7,6 +7,7 @@
 static struct {
     std::set<std::string> failing;       // names of calls that tests made fail
     std::deque<int> boxAnswers;          // scripted answers for the next message boxes
+    bool silenceBoxes;                   // unscripted boxes answer with their first button unseen
     std::vector<SeamBox> boxes;          // every box asked for
     std::vector<std::string> releases;   // releases in the order they happened
     std::function<void()> swapHook;      // run by SwapBuffers
@@ -18,6 +19,8 @@ bool SeamShouldFail(const char* name) { return !seams.failing.empty() && seams.f
 
 void SeamScriptBoxAnswers(const std::vector<int>& answers) { seams.boxAnswers.assign(answers.begin(), answers.end()); }
 
+void SeamSilenceBoxes(bool silence) { seams.silenceBoxes = silence; }
+
 const std::vector<SeamBox>& SeamBoxes() { return seams.boxes; }
 
 const std::vector<std::string>& SeamReleases() { return seams.releases; }
@@ -28,16 +31,19 @@ void SeamReset()
 {
     seams.failing.clear();
     seams.boxAnswers.clear();
+    seams.silenceBoxes = false;
     seams.boxes.clear();
     seams.releases.clear();
     seams.swapHook = nullptr;
 }
 
-bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int* answer)
+bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int firstButton, int* answer)
 {
     seams.boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});
-    if (seams.boxAnswers.empty())
-        return false;
+    if (seams.boxAnswers.empty()) {
+        *answer = firstButton;
+        return seams.silenceBoxes;
+    }
     *answer = seams.boxAnswers.front();
     seams.boxAnswers.pop_front();
     return true;

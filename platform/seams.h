@@ -21,6 +21,8 @@ void SeamFailCall(const std::string& name);
 bool SeamShouldFail(const char* name);
 // Answers the next message boxes with these results, in order, without showing them.
 void SeamScriptBoxAnswers(const std::vector<int>& answers);
+// While on, boxes without a scripted answer are not shown either and answer with their first button (OK or Yes).
+void SeamSilenceBoxes(bool silence);
 // Every message box asked for since the last reset (also when scripted).
 const std::vector<SeamBox>& SeamBoxes();
 // Releases of platform resources in the order they happened ("ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)",
@@ -28,11 +30,11 @@ const std::vector<SeamBox>& SeamBoxes();
 const std::vector<std::string>& SeamReleases();
 // Called by SwapBuffers before it presents, once per idle pass of the main loop.
 void SeamSetSwapHook(std::function<void()> hook);
-// Clears every seam: no failures, no scripted answers, empty records, no hook.
+// Clears every seam: no failures, no scripted answers, boxes shown, empty records, no hook.
 void SeamReset();
 
-// Layer-internal: records a box and returns true with its scripted answer when one is queued.
-bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int* answer);
+// Layer-internal: records a box and returns true with its scripted (or silenced) answer.
+bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int firstButton, int* answer);
 // Layer-internal: records one release.
 void SeamRecordRelease(const char* what);
 // Layer-internal: runs the swap hook when one is set.

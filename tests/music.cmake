@@ -1,0 +1,2 @@
+# The module-music calls over libopenmpt and SDL audio.
+vz_test(test_music SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_music.cpp LIBS platform)

@@ -1,0 +1,5 @@
+# Tests of the demo shell: the window procedure, the display window, the main loop, and the whole program.
+vz_test(test_window_proc SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_window_proc.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/fake_scene.cpp LIBS shell PkgConfig::SDL2)
+vz_test(test_demo_window SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_demo_window.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/fake_scene.cpp LIBS shell PkgConfig::SDL2)

@@ -1,0 +1,331 @@
+// test_demo_window.cpp -- opening and closing the display window: every failure, its box and what is released.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/seams.h"
+#include "platform/win32.h"
+#include "shell/demo_window.h"
+#include "tests/fake_scene.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const UINT kError = MB_OK | MB_ICONEXCLAMATION;
+const UINT kShutdown = MB_OK | MB_ICONINFORMATION;
+
+class DemoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SeamReset();
+        SeamSilenceBoxes(true);
+        ResetFakeScene();
+    }
+    void TearDown() override
+    {
+        SeamReset();
+        if (mainWindow || glContext || windowDC)
+            CloseDemoWindow();
+        // Leave no class behind for the next case.
+        UnregisterClassA("OpenGL", appInstance);
+        isFullscreen = true;
+    }
+    // True when a class named "OpenGL" is registered (registering it again fails).
+    static bool ClassRegistered()
+    {
+        WNDCLASSA probe = {};
+        probe.lpfnWndProc = DefWindowProcA;
+        probe.lpszClassName = "OpenGL";
+        if (RegisterClassA(&probe) == 0)
+            return true;
+        UnregisterClassA("OpenGL", nullptr);
+        return false;
+    }
+};
+
+struct OpenFailure {
+    const char* call;
+    const char* text;
+};
+
+const OpenFailure kOpenFailures[] = {
+    {"CreateWindowExA", "Window Creation Error."},
+    {"GetDC", "Can't Create A GL Device Context."},
+    {"ChoosePixelFormat", "Can't Find A Suitable PixelFormat."},
+    {"SetPixelFormat", "Can't Set The PixelFormat."},
+    {"wglCreateContext", "Can't Create A GL Rendering Context."},
+    {"wglMakeCurrent", "Can't Activate The GL Rendering Context."},
+    {"SetUpScene", "Initialization Failed."},
+};
+
+// The releases that CloseDemoWindow makes after a failure at the given call, in fullscreen.
+Strings ReleasesAfter(const std::string& call)
+{
+    Strings releases = {"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)"};
+    bool context = call == "wglMakeCurrent" || call == "SetUpScene";
+    bool dc = call != "CreateWindowExA" && call != "GetDC";
+    bool window = call != "CreateWindowExA";
+    if (context) {
+        releases.push_back("wglMakeCurrent(NULL)");
+        releases.push_back("wglDeleteContext");
+    }
+    if (dc)
+        releases.push_back("ReleaseDC");
+    if (window)
+        releases.push_back("DestroyWindow");
+    releases.push_back("UnregisterClassA");
+    return releases;
+}
+
+TEST_F(DemoWindowTest, EachOpeningFailureIsReportedAfterEverythingIsReleased)
+{
+    for (const OpenFailure& failure : kOpenFailures) {
+        SCOPED_TRACE(failure.call);
+        SeamReset();
+        SeamSilenceBoxes(true);
+        ResetFakeScene();
+        if (std::string(failure.call) == "SetUpScene")
+            fakeScene.setUpResult = false;
+        else
+            SeamFailCall(failure.call);
+        EXPECT_FALSE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true));
+        ASSERT_EQ(SeamBoxes().size(), 1u);
+        EXPECT_EQ(SeamBoxes()[0].text, failure.text);
+        EXPECT_EQ(SeamBoxes()[0].caption, "ERROR");
+        EXPECT_EQ(SeamBoxes()[0].flags, kError);
+        EXPECT_EQ(SeamBoxes()[0].owner, nullptr);
+        EXPECT_EQ(SeamReleases(), ReleasesAfter(failure.call));
+        EXPECT_EQ(mainWindow, nullptr);
+        EXPECT_EQ(windowDC, nullptr);
+        EXPECT_EQ(glContext, nullptr);
+        EXPECT_EQ(wglGetCurrentContext(), nullptr);
+        EXPECT_FALSE(ClassRegistered());
+        EXPECT_EQ(fakeScene.setUps, std::string(failure.call) == "SetUpScene" ? 1 : 0);
+        // Showing the cursor again balanced the hiding of it.
+        EXPECT_EQ(ShowCursor(TRUE), 1);
+        ShowCursor(FALSE);
+    }
+}
+
+TEST_F(DemoWindowTest, ClassRegistrationFailureReleasesNothing)
+{
+    SeamFailCall("RegisterClassA");
+    EXPECT_FALSE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true));
+    ASSERT_EQ(SeamBoxes().size(), 1u);
+    EXPECT_EQ(SeamBoxes()[0].text, "Failed To Register The Window Class.");
+    EXPECT_EQ(SeamBoxes()[0].caption, "ERROR");
+    EXPECT_EQ(SeamBoxes()[0].flags, kError);
+    EXPECT_TRUE(SeamReleases().empty());
+}
+
+TEST_F(DemoWindowTest, RefusedModeAndNoCloseLeaveTheClassRegistered)
+{
+    SeamFailCall("ChangeDisplaySettingsA");
+    SeamScriptBoxAnswers({IDNO, IDOK});
+    EXPECT_FALSE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true));
+    ASSERT_EQ(SeamBoxes().size(), 2u);
+    EXPECT_EQ(SeamBoxes()[0].text,
+              "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
+    EXPECT_EQ(SeamBoxes()[0].caption, "OPENGL");
+    EXPECT_EQ(SeamBoxes()[0].flags, 0x34u);
+    EXPECT_EQ(SeamBoxes()[1].text, "Program Will Now Close.");
+    EXPECT_EQ(SeamBoxes()[1].caption, "ERROR");
+    EXPECT_EQ(SeamBoxes()[1].flags, 0x10u);
+    EXPECT_TRUE(SeamReleases().empty());
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_TRUE(ClassRegistered());
+}
+
+TEST_F(DemoWindowTest, RefusedModeAndYesOpensAFramedWindow)
+{
+    SeamFailCall("ChangeDisplaySettingsA");
+    SeamScriptBoxAnswers({IDYES});
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true));
+    EXPECT_FALSE(isFullscreen);
+    EXPECT_EQ(SeamBoxes().size(), 1u);
+    SDL_Window* native = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(native, nullptr);
+    EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_BORDERLESS);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // Closing a window that fell back leaves the display mode alone.
+    CloseDemoWindow();
+    EXPECT_EQ(SeamReleases(), (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
+                                       "UnregisterClassA"}));
+    // The cursor stayed visible throughout: one hide makes the counter negative.
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    ShowCursor(TRUE);
+}
+
+TEST_F(DemoWindowTest, FullscreenDrawsIntoA640By480Picture)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true));
+    EXPECT_TRUE(isFullscreen);
+    EXPECT_EQ(fakeScene.setUps, 1);
+    EXPECT_EQ(fakeScene.setUpTitles, Strings{"VORNAZAVA2006 Demo"});
+    SDL_Window* native = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(native, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 480);
+    GLint red = 0, stencil = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_GE(red, 5);
+    EXPECT_GE(stencil, 1);
+    // A cleared colour reads back from the picture.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[3] = {};
+    glReadPixels(320, 240, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[0], 0);
+    CloseDemoWindow();
+    EXPECT_EQ(SeamReleases(), (Strings{"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)", "wglMakeCurrent(NULL)",
+                                       "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClassA"}));
+    // The cursor was hidden once by the opening and shown again by the closing.
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    ShowCursor(TRUE);
+    EXPECT_EQ(fakeScene.fontDeletes, 1);
+    EXPECT_TRUE(isFullscreen);
+}
+
+struct CloseFailure {
+    const char* call;
+    Strings texts;
+};
+
+TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
+{
+    const CloseFailure failures[] = {
+        {"wglMakeCurrent(NULL)", {"Release Of DC And RC Failed."}},
+        {"wglDeleteContext", {"Release Rendering Context Failed."}},
+        {"ReleaseDC", {"Release Device Context Failed."}},
+        {"UnregisterClassA", {"Could Not Unregister Class."}},
+        // A window that cannot be destroyed still holds its class.
+        {"DestroyWindow", {"Could Not Release hWnd.", "Could Not Unregister Class."}},
+    };
+    for (const CloseFailure& failure : failures) {
+        SCOPED_TRACE(failure.call);
+        SeamReset();
+        SeamSilenceBoxes(true);
+        ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+        HWND window = mainWindow;
+        SeamFailCall(failure.call);
+        CloseDemoWindow();
+        ASSERT_EQ(SeamBoxes().size(), failure.texts.size());
+        for (size_t i = 0; i < failure.texts.size(); ++i) {
+            EXPECT_EQ(SeamBoxes()[i].text, failure.texts[i]);
+            EXPECT_EQ(SeamBoxes()[i].caption, "SHUTDOWN ERROR");
+            EXPECT_EQ(SeamBoxes()[i].flags, kShutdown);
+            EXPECT_EQ(SeamBoxes()[i].owner, nullptr);
+        }
+        EXPECT_EQ(SeamReleases(), (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
+                                           "UnregisterClassA"}));
+        EXPECT_EQ(mainWindow, nullptr);
+        EXPECT_EQ(windowDC, nullptr);
+        EXPECT_EQ(glContext, nullptr);
+        // A failed unregistering empties the instance handle.
+        if (failure.texts.back() == "Could Not Unregister Class.") {
+            EXPECT_EQ(appInstance, nullptr);
+        } else {
+            EXPECT_NE(appInstance, nullptr);
+        }
+        SeamReset();
+        if (std::string(failure.call) == "DestroyWindow")
+            DestroyWindow(window);
+        UnregisterClassA("OpenGL", GetModuleHandleA(nullptr));
+    }
+}
+
+TEST_F(DemoWindowTest, ReopeningFailureReleasesOnlyModeAndClass)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    CloseDemoWindow();
+    SeamReset();
+    SeamSilenceBoxes(true);
+    SeamFailCall("CreateWindowExA");
+    EXPECT_FALSE(OpenDemoWindow("VORNA ZAVA 2006 DEMO", 640, 480, 16, true));
+    EXPECT_EQ(SeamReleases(), (Strings{"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)", "UnregisterClassA"}));
+    ASSERT_EQ(SeamBoxes().size(), 1u);
+    EXPECT_EQ(SeamBoxes()[0].text, "Window Creation Error.");
+}
+
+TEST_F(DemoWindowTest, WindowedClientAreaIsTheSizeAskedFor)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    SDL_Window* native = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(native, nullptr);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(native, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_STREQ(SDL_GetWindowTitle(native), "VORNAZAVA2006 Demo");
+    EXPECT_EQ(GetFocus(), mainWindow);
+    RECT frame = {0, 0, 640, 480};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    EXPECT_GT(frame.right - frame.left, 640);
+    EXPECT_GT(frame.bottom - frame.top, 480);
+}
+
+// Reads the current projection matrix.
+std::vector<double> Projection()
+{
+    std::vector<double> matrix(16);
+    glGetDoublev(GL_PROJECTION_MATRIX, matrix.data());
+    return matrix;
+}
+
+TEST_F(DemoWindowTest, ResizeViewportOnARealContext)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    ResizeViewport(640, 0);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 640.0, 0.1f, 500.0);
+    std::vector<double> expected = Projection();
+    glMatrixMode(GL_MODELVIEW);
+    ResizeViewport(640, 0);
+    EXPECT_EQ(Projection(), expected);
+
+    ResizeViewport(0, 480);
+    std::vector<double> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(Projection(), identity);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(DemoWindowTest, ResizeViewportWithoutAContextChangesNothing)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    HGLRC context = glContext;
+    wglMakeCurrent(nullptr, nullptr);
+    ResizeViewport(100, 100);
+    ASSERT_TRUE(wglMakeCurrent(windowDC, context));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 480);
+}
+
+}  // namespace

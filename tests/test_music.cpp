@@ -1,0 +1,402 @@
+// test_music.cpp -- the module-music calls: device start, tune loading and its refusals, playback on SDL's disk driver.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/bassmod.h"
+#include "platform/seams.h"
+
+namespace {
+
+const DWORD kDemoFlags = 0x2206;           // the flags the demo loads its tune with
+const int kFrameBytes = 2 * sizeof(float);  // one stereo frame on the disk driver
+const int kRate = 44100;
+
+// Appends a big-endian 16-bit word.
+void PutWord(std::vector<unsigned char>* out, unsigned value)
+{
+    out->push_back(static_cast<unsigned char>(value >> 8));
+    out->push_back(static_cast<unsigned char>(value & 0xFF));
+}
+
+// A minimal 4-channel ProTracker module: one looping square-wave sample, one 64-row pattern at speed 2 (2.56 s),
+// four notes on two channels.
+std::vector<unsigned char> MakeTinyModule()
+{
+    std::vector<unsigned char> mod(20, 0);
+    std::memcpy(mod.data(), "tiny test tune", 14);
+    const unsigned sampleWords = 32;
+    for (int s = 0; s < 31; ++s) {
+        std::vector<unsigned char> header(22, 0);
+        if (s == 0)
+            std::memcpy(header.data(), "square", 6);
+        mod.insert(mod.end(), header.begin(), header.end());
+        PutWord(&mod, s == 0 ? sampleWords : 0);
+        mod.push_back(0);                 // finetune
+        mod.push_back(s == 0 ? 64 : 0);   // volume
+        PutWord(&mod, 0);                 // loop start
+        PutWord(&mod, s == 0 ? sampleWords : 1);
+    }
+    mod.push_back(1);    // song length: one position
+    mod.push_back(127);  // restart byte
+    std::vector<unsigned char> orders(128, 0);
+    mod.insert(mod.end(), orders.begin(), orders.end());
+    mod.insert(mod.end(), {'M', '.', 'K', '.'});
+
+    std::vector<unsigned char> pattern(64 * 4 * 4, 0);
+    auto cell = [&](int row, int channel, unsigned sample, unsigned period, unsigned effect, unsigned param) {
+        unsigned char* c = &pattern[(row * 4 + channel) * 4];
+        c[0] = static_cast<unsigned char>((sample & 0xF0) | (period >> 8));
+        c[1] = static_cast<unsigned char>(period & 0xFF);
+        c[2] = static_cast<unsigned char>(((sample & 0x0F) << 4) | effect);
+        c[3] = static_cast<unsigned char>(param);
+    };
+    cell(0, 3, 0, 0, 0xF, 2);  // speed 2
+    const unsigned periods[] = {428, 381, 339, 320};
+    for (int i = 0; i < 4; ++i) {
+        cell(i * 16, 0, 1, periods[i], 0, 0);
+        cell(i * 16 + 8, 1, 1, periods[3 - i], 0, 0);
+    }
+    mod.insert(mod.end(), pattern.begin(), pattern.end());
+
+    for (unsigned i = 0; i < sampleWords * 2; ++i)
+        mod.push_back(static_cast<unsigned char>((i % 16) < 8 ? 100 : -100));
+    return mod;
+}
+
+// Writes bytes to a file, replacing it.
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Size of a file in bytes, or -1 when it does not exist.
+long long FileSize(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+// Waits (at most ten seconds) until the file holds at least the given number of bytes.
+bool WaitForSize(const std::string& path, long long bytes)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FileSize(path) < bytes) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The float samples the disk driver wrote.
+std::vector<float> ReadSamples(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// Largest magnitude of the samples of frames [from, to) (seconds); NaN counts as loud so that it fails checks.
+float PeakBetween(const std::vector<float>& samples, double from, double to)
+{
+    size_t first = static_cast<size_t>(from * kRate) * 2;
+    size_t last = std::min(samples.size(), static_cast<size_t>(to * kRate) * 2);
+    float peak = 0;
+    for (size_t i = first; i < last; ++i)
+        peak = std::isnan(samples[i]) ? 1e9f : std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
+class Music : public ::testing::Test {
+  protected:
+    // A death-test child runs this again in a fresh process: it reuses its parent's folder, named in the environment.
+    void SetUp() override
+    {
+        const char* inherited = std::getenv("VZ_MUSIC_TEST_DIR");
+        if (inherited)
+            dir = inherited;
+        else {
+            char pattern[] = "/tmp/vz-music.XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            dir = pattern;
+            setenv("VZ_MUSIC_TEST_DIR", dir.c_str(), 1);
+        }
+        tune = dir + "/tune.mod";
+        audio = dir + "/audio.raw";
+        WriteBytes(tune, MakeTinyModule());
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+
+    void TearDown() override
+    {
+        BASSMOD_Free();
+        SeamReset();
+        unsetenv("VZ_MUSIC_TEST_DIR");
+        std::string command = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // Plays the tune loaded with these flags for the given seconds of output and returns the samples from the
+    // tune's first sound on (a paused device writes silence before it).
+    std::vector<float> PlaySeconds(DWORD flags, double seconds)
+    {
+        EXPECT_TRUE(BASSMOD_Init(-1, 44100, 0));
+        EXPECT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, flags));
+        EXPECT_TRUE(BASSMOD_MusicPlay());
+        long long atPlay = std::max(0LL, FileSize(audio));
+        EXPECT_TRUE(WaitForSize(audio, atPlay + static_cast<long long>((seconds + 0.1) * kRate) * kFrameBytes));
+        BASSMOD_Free();
+        std::vector<float> samples = ReadSamples(audio);
+        size_t onset = 0;
+        while (onset < samples.size() && std::fabs(samples[onset]) < 1e-4f)
+            ++onset;
+        return std::vector<float>(samples.begin() + static_cast<long>(onset & ~size_t(1)), samples.end());
+    }
+
+    std::string dir;    // private temporary folder
+    std::string tune;   // the tiny module written there
+    std::string audio;  // the disk driver's output file
+};
+
+TEST_F(Music, VersionIsTwo) { EXPECT_EQ(BASSMOD_GetVersion(), 2u); }
+
+TEST_F(Music, PlayWritesAudibleSamples)
+{
+    std::vector<float> samples = PlaySeconds(kDemoFlags, 2.0);
+    ASSERT_GE(samples.size(), static_cast<size_t>(2 * kRate * 2));
+    float peak = PeakBetween(samples, 0.0, 2.0);
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_LE(peak, 1.5f);
+}
+
+TEST_F(Music, NothingIsHeardBeforePlay)
+{
+    ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
+    ASSERT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    BASSMOD_Free();
+    EXPECT_EQ(PeakBetween(ReadSamples(audio), 0.0, 1000.0), 0.0f);
+}
+
+// The tiny tune lasts 2.56 s: with the loop flag it is still sounding seconds later, without it is silent.
+TEST_F(Music, LoopFlagPlaysPastTheEnd)
+{
+    struct Row {
+        DWORD flags;
+        bool soundsLater;
+    };
+    const Row rows[] = {{kDemoFlags, true}, {MUSIC_FLAG_LOOP, true}, {kDemoFlags & ~MUSIC_FLAG_LOOP, false}, {0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.flags);
+        std::remove(audio.c_str());
+        std::vector<float> samples = PlaySeconds(row.flags, 8.0);
+        ASSERT_GE(samples.size(), static_cast<size_t>(8 * kRate * 2));
+        EXPECT_GT(PeakBetween(samples, 0.0, 2.0), 0.05f);
+        if (row.soundsLater)
+            EXPECT_GT(PeakBetween(samples, 5.0, 8.0), 0.05f);
+        else
+            EXPECT_EQ(PeakBetween(samples, 3.0, 8.0), 0.0f);
+    }
+}
+
+TEST_F(Music, UnknownFlagBitsAreIgnored)
+{
+    std::vector<float> samples = PlaySeconds(kDemoFlags | 0x80000000u | 0x10u, 6.0);
+    EXPECT_GT(PeakBetween(samples, 4.0, 6.0), 0.05f);
+}
+
+TEST_F(Music, LoadFailuresHoldNothing)
+{
+    const std::string missing = dir + "/missing.mod";
+    const std::string empty = dir + "/empty.mod";
+    const std::string folder = dir + "/folder.mod";
+    const std::string noise = dir + "/noise.mod";
+    const std::string huge = dir + "/huge.mod";
+    const std::string locked = dir + "/locked.mod";
+    WriteBytes(empty, {});
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::vector<unsigned char> randomBytes(4096);
+    unsigned seed = 12345;
+    for (unsigned char& b : randomBytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(seed >> 16);
+    }
+    WriteBytes(noise, randomBytes);
+    std::vector<unsigned char> good = MakeTinyModule();
+    WriteBytes(huge, good);
+    ASSERT_EQ(truncate(huge.c_str(), 64LL * 1024 * 1024 + 1), 0);
+    WriteBytes(locked, good);
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+
+    struct Row {
+        const char* what;
+        std::string path;
+    };
+    const Row rows[] = {{"missing", missing}, {"empty", empty},         {"directory", folder},
+                        {"random bytes", noise}, {"over 64 MiB", huge}, {"unreadable", locked}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.path == locked && geteuid() == 0) {
+            std::printf("skipping the unreadable row: running as root\n");
+            continue;
+        }
+        ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
+        EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, row.path.c_str(), 0, 0, kDemoFlags));
+        EXPECT_FALSE(BASSMOD_MusicPlay()) << "a tune is held after a failed load";
+        BASSMOD_Free();
+    }
+
+    // A failed load also lets go of the tune loaded before it; the device still works afterwards.
+    ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
+    ASSERT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+    EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, noise.c_str(), 0, 0, kDemoFlags));
+    EXPECT_FALSE(BASSMOD_MusicPlay());
+    BASSMOD_Free();
+    std::remove(audio.c_str());
+    std::vector<float> samples = PlaySeconds(kDemoFlags, 1.0);
+    EXPECT_GT(PeakBetween(samples, 0.0, 1.0), 0.05f);
+}
+
+TEST_F(Music, CallsWithoutInitFail)
+{
+    EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+    EXPECT_FALSE(BASSMOD_MusicPlay());
+    BASSMOD_Free();
+}
+
+TEST_F(Music, FreeTwiceIsHarmless)
+{
+    BASSMOD_Free();
+    ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
+    ASSERT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+    ASSERT_TRUE(BASSMOD_MusicPlay());
+    BASSMOD_Free();
+    BASSMOD_Free();
+    EXPECT_FALSE(BASSMOD_MusicPlay());
+    EXPECT_TRUE(BASSMOD_Init(-1, 44100, 0));
+}
+
+TEST_F(Music, SecondInitWithoutFreeFails)
+{
+    ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
+    EXPECT_FALSE(BASSMOD_Init(-1, 44100, 0));
+    EXPECT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+}
+
+// No output: a driver SDL does not have, and a driver that starts but whose device cannot be opened.
+TEST_F(Music, InitFailsWithoutOutput)
+{
+    struct Row {
+        const char* driver;
+        const char* device;
+    };
+    const Row rows[] = {{"no-such-driver", nullptr}, {"alsa", "hw:99,0"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.driver);
+        setenv("SDL_AUDIODRIVER", row.driver, 1);
+        if (row.device)
+            setenv("AUDIODEV", row.device, 1);
+        EXPECT_FALSE(BASSMOD_Init(-1, 44100, 0));
+        EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+        BASSMOD_Free();
+        unsetenv("AUDIODEV");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        EXPECT_TRUE(BASSMOD_Init(-1, 44100, 0));
+        BASSMOD_Free();
+    }
+}
+
+TEST_F(Music, SeamsMakeEachCallFail)
+{
+    SeamFailCall("BASSMOD_GetVersion");
+    EXPECT_EQ(BASSMOD_GetVersion(), 0u);
+    SeamFailCall("BASSMOD_Init");
+    EXPECT_FALSE(BASSMOD_Init(-1, 44100, 0));
+    SeamReset();
+
+    ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
+    SeamFailCall("BASSMOD_MusicLoad");
+    EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+    SeamReset();
+    ASSERT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
+    SeamFailCall("BASSMOD_MusicPlay");
+    EXPECT_FALSE(BASSMOD_MusicPlay());
+    SeamFailCall("BASSMOD_Free");
+    BASSMOD_Free();
+    SeamReset();
+    EXPECT_TRUE(BASSMOD_MusicPlay()) << "a failing Free released the tune";
+}
+
+using MusicDeathTest = Music;
+
+TEST_F(MusicDeathTest, ArgumentsTheDemoNeverPassesAreRefused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(BASSMOD_Init(0, 44100, 0), "BASSMOD_Init");
+    EXPECT_DEATH(BASSMOD_Init(1, 44100, 0), "BASSMOD_Init");
+    EXPECT_DEATH(BASSMOD_Init(-1, 48000, 0), "BASSMOD_Init");
+    EXPECT_DEATH(BASSMOD_Init(-1, 44100, 4), "BASSMOD_Init");
+    EXPECT_DEATH(BASSMOD_MusicLoad(TRUE, tune.c_str(), 0, 0, kDemoFlags), "BASSMOD_MusicLoad");
+    EXPECT_DEATH(BASSMOD_MusicLoad(FALSE, tune.c_str(), 16, 0, kDemoFlags), "BASSMOD_MusicLoad");
+    EXPECT_DEATH(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 100, kDemoFlags), "BASSMOD_MusicLoad");
+}
+
+std::string lateCheckFile;  // the disk audio file that the late exit handler watches
+
+// Checks, as a late exit handler, that the audio thread has stopped writing before later handlers run.
+void CheckAudioStoppedAtExit()
+{
+    long long before = FileSize(lateCheckFile);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (FileSize(lateCheckFile) != before)
+        _exit(3);
+}
+
+// Loads and plays the tiny tune, lets it play for a moment and ends the process with exit(0) in mid-play.
+[[noreturn]] void PlayThenExit(const std::string& tune, const std::string& audio, int delayMs)
+{
+    alarm(20);
+    lateCheckFile = audio;
+    std::atexit(CheckAudioStoppedAtExit);
+    if (!BASSMOD_Init(-1, 44100, 0) || !BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags) ||
+        !BASSMOD_MusicPlay())
+        _exit(4);
+    if (!WaitForSize(audio, 64 * 1024))
+        _exit(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    std::exit(0);
+}
+
+// exit() in the middle of playback, at several moments, in a fresh process: it ends with status 0 and
+// the audio thread has already stopped when the exit handlers registered before Init run (as static destructors
+// of anything made before would).
+TEST_F(MusicDeathTest, ExitDuringPlaybackIsClean)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int delaysMs[] = {0, 3, 40, 200};
+    for (int delay : delaysMs) {
+        SCOPED_TRACE(delay);
+        std::remove(audio.c_str());
+        EXPECT_EXIT(PlayThenExit(tune, audio, delay), ::testing::ExitedWithCode(0), "");
+        EXPECT_GT(FileSize(audio), 64 * 1024);
+    }
+}
+
+}  // namespace
