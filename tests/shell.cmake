@@ -3,3 +3,5 @@ vz_test(test_window_proc SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_window_proc.cp
         ${CMAKE_CURRENT_SOURCE_DIR}/fake_scene.cpp LIBS shell PkgConfig::SDL2)
 vz_test(test_demo_window SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_demo_window.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/fake_scene.cpp LIBS shell PkgConfig::SDL2)
+vz_test(test_main_loop SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_main_loop.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fake_scene.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/fixture_module.cpp LIBS shell PkgConfig::SDL2)

@@ -1,0 +1,306 @@
+// test_main_loop.cpp -- the entry point and main loop: start-up failures, the start question, quitting, F1 switches.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/seams.h"
+#include "platform/win32.h"
+#include "shell/demo_window.h"
+#include "shell/window_proc.h"
+#include "tests/fake_scene.h"
+#include "tests/fixture_module.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Runs the program's entry point as the start-up code does.
+int RunDemo() { return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT); }
+
+// Queues a key press or release as the keyboard would deliver it to the focused window.
+void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+// Queues a press and release of one key; both reach the window before the next frame.
+void TapKey(SDL_Keycode key)
+{
+    PushKey(key, true);
+    PushKey(key, false);
+}
+
+// Queues a window event for the window whose context is current.
+void PushWindowEvent(Uint8 what)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
+
+// True when the window of the current context covers the screen in fullscreen mode.
+bool CurrentWindowIsFullscreen()
+{
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    std::string folder;
+    void SetUp() override
+    {
+        char name[] = "/tmp/vz-loop.XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        ASSERT_TRUE(WriteTinyModule(folder + "/XMAS2.MOD"));
+        SeamReset();
+        SeamSilenceBoxes(true);
+        ResetFakeScene();
+        isFullscreen = true;
+        isActive = true;
+        std::memset(keyDown, 0, sizeof keyDown);
+    }
+    void TearDown() override
+    {
+        SeamReset();
+        if (mainWindow || glContext || windowDC)
+            CloseDemoWindow();
+        UnregisterClassA("OpenGL", GetModuleHandleA(nullptr));
+        BASSMOD_Free();
+        std::string command = "rm -rf '" + folder + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+};
+
+struct StartupFailure {
+    const char* call;
+    const char* out;  // what standard output says
+    const char* err;  // what standard error says
+};
+
+TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndShowsNoBox)
+{
+    const StartupFailure failures[] = {
+        {"BASSMOD_GetVersion", "BASSMOD version 2.0 was not loaded\n", ""},
+        {"BASSMOD_Init", "", "vornazava: no sound output could be opened\n"},
+        {"BASSMOD_MusicLoad", "", "vornazava: the tune \"XMAS2.MOD\" could not be loaded\n"},
+    };
+    for (const StartupFailure& failure : failures) {
+        SCOPED_TRACE(failure.call);
+        SeamReset();
+        SeamFailCall(failure.call);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int status = RunDemo();
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        BASSMOD_Free();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(out, failure.out);
+        EXPECT_NE(err.find(failure.err), std::string::npos) << err;
+        EXPECT_TRUE(SeamBoxes().empty());
+        EXPECT_EQ(fakeScene.setUps, 0);
+    }
+}
+
+TEST_F(MainLoopTest, MissingTuneExitsWithOneAndSaysSo)
+{
+    ASSERT_EQ(unlink((folder + "/XMAS2.MOD").c_str()), 0);
+    testing::internal::CaptureStderr();
+    int status = RunDemo();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("vornazava: the tune \"XMAS2.MOD\" could not be loaded"), std::string::npos) << err;
+    EXPECT_TRUE(SeamBoxes().empty());
+}
+
+TEST_F(MainLoopTest, FirstOpeningFailureExitsWithOne)
+{
+    SeamScriptBoxAnswers({IDNO});
+    SeamFailCall("GetDC");
+    EXPECT_EQ(RunDemo(), 1);
+    ASSERT_EQ(SeamBoxes().size(), 2u);
+    EXPECT_EQ(SeamBoxes()[1].text, "Can't Create A GL Device Context.");
+    EXPECT_EQ(fakeScene.frames, 0);
+}
+
+struct Answer {
+    int answer;
+    bool fullscreen;
+};
+
+TEST_F(MainLoopTest, StartQuestionChoosesTheDisplay)
+{
+    for (Answer a : {Answer{IDNO, false}, Answer{IDYES, true}}) {
+        SCOPED_TRACE(a.answer);
+        SeamReset();
+        SeamSilenceBoxes(true);
+        ResetFakeScene();
+        isFullscreen = true;
+        SeamScriptBoxAnswers({a.answer});
+        bool seenFullscreen = !a.fullscreen;
+        fakeScene.onFrame = [&](int frame) {
+            if (frame == 3) {
+                seenFullscreen = CurrentWindowIsFullscreen();
+                TapKey(SDLK_ESCAPE);
+            }
+        };
+        EXPECT_EQ(RunDemo(), 0);
+        ASSERT_GE(SeamBoxes().size(), 1u);
+        EXPECT_EQ(SeamBoxes()[0].text, "Would You Like To Run In Fullscreen Mode?");
+        EXPECT_EQ(SeamBoxes()[0].caption, "Start FullScreen?");
+        EXPECT_EQ(SeamBoxes()[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(SeamBoxes()[0].owner, nullptr);
+        EXPECT_EQ(SeamBoxes().size(), 1u);
+        EXPECT_EQ(isFullscreen, a.fullscreen);
+        EXPECT_EQ(seenFullscreen, a.fullscreen);
+        EXPECT_EQ(fakeScene.setUpTitles, Strings{"VORNAZAVA2006 Demo"});
+        EXPECT_EQ(fakeScene.frames, 3);
+        BASSMOD_Free();
+    }
+}
+
+struct QuitWay {
+    const char* name;
+    void (*ask)();
+};
+
+TEST_F(MainLoopTest, EveryWayToQuitExitsWithZero)
+{
+    const QuitWay ways[] = {
+        {"escape", [] { TapKey(SDLK_ESCAPE); }},
+        {"close button", [] { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+        {"alt+F4", [] {
+             PushKey(SDLK_LALT, true, KMOD_LALT);
+             PushKey(SDLK_F4, true, KMOD_LALT);
+         }},
+        {"signal", [] {
+             SDL_Event event = {};
+             event.type = SDL_QUIT;
+             SDL_PushEvent(&event);
+         }},
+    };
+    for (const QuitWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        SeamReset();
+        SeamSilenceBoxes(true);
+        ResetFakeScene();
+        std::memset(keyDown, 0, sizeof keyDown);
+        SeamScriptBoxAnswers({IDNO});
+        fakeScene.onFrame = [&](int frame) {
+            if (frame == 2)
+                way.ask();
+        };
+        EXPECT_EQ(RunDemo(), 0);
+        // The request is taken before any later frame is drawn.
+        EXPECT_EQ(fakeScene.frames, 2);
+        EXPECT_EQ(fakeScene.fontDeletes, 1);
+        EXPECT_EQ(mainWindow, nullptr);
+        BASSMOD_Free();
+    }
+}
+
+TEST_F(MainLoopTest, F1SwitchesBetweenWindowAndFullscreen)
+{
+    SeamScriptBoxAnswers({IDNO});
+    std::vector<bool> modes;
+    fakeScene.onFrame = [&](int frame) {
+        if (frame == 2 || frame == 5) {
+            modes.push_back(CurrentWindowIsFullscreen());
+            PushKey(SDLK_F1, true);
+        }
+        if (frame == 3 || frame == 6)
+            PushKey(SDLK_F1, false);
+        if (frame == 8) {
+            modes.push_back(CurrentWindowIsFullscreen());
+            TapKey(SDLK_ESCAPE);
+        }
+    };
+    EXPECT_EQ(RunDemo(), 0);
+    EXPECT_EQ(fakeScene.setUpTitles, (Strings{"VORNAZAVA2006 Demo", "VORNA ZAVA 2006 DEMO", "VORNA ZAVA 2006 DEMO"}));
+    EXPECT_EQ(modes, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(isFullscreen);
+    EXPECT_FALSE(keyDown[VK_F1]);
+    EXPECT_EQ(fakeScene.fontDeletes, 3);
+}
+
+TEST_F(MainLoopTest, MinimisedWindowDrawsNothingButSwapsAndStillSwitches)
+{
+    SeamScriptBoxAnswers({IDNO});
+    int swaps = 0, swapsWhileMinimised = 0, framesAtMinimise = 0;
+    fakeScene.onFrame = [&](int frame) {
+        if (frame == 2) {
+            framesAtMinimise = frame;
+            PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        }
+        if (fakeScene.setUps == 2 && frame == framesAtMinimise + 2)
+            TapKey(SDLK_ESCAPE);
+    };
+    SeamSetSwapHook([&] {
+        ++swaps;
+        if (!isActive && ++swapsWhileMinimised == 10) {
+            EXPECT_EQ(fakeScene.frames, framesAtMinimise);
+            PushKey(SDLK_F1, true);
+        }
+    });
+    EXPECT_EQ(RunDemo(), 0);
+    EXPECT_GE(swapsWhileMinimised, 10);
+    EXPECT_EQ(fakeScene.setUps, 2);
+    EXPECT_EQ(fakeScene.frames, framesAtMinimise + 2);
+    EXPECT_TRUE(isFullscreen);
+    EXPECT_GT(swaps, swapsWhileMinimised);
+}
+
+TEST_F(MainLoopTest, F1AndEscapeOnOnePassSwitchThenEnd)
+{
+    SeamScriptBoxAnswers({IDNO});
+    fakeScene.onFrame = [&](int frame) {
+        if (frame == 3) {
+            keyDown[VK_ESCAPE] = true;
+            keyDown[VK_F1] = true;
+        }
+    };
+    int swaps = 0;
+    SeamSetSwapHook([&] { ++swaps; });
+    EXPECT_EQ(RunDemo(), 0);
+    EXPECT_EQ(fakeScene.setUpTitles, (Strings{"VORNAZAVA2006 Demo", "VORNA ZAVA 2006 DEMO"}));
+    EXPECT_EQ(fakeScene.frames, 3);
+    // The pass that set the stop flag did not present its frame.
+    EXPECT_EQ(swaps, 2);
+    EXPECT_EQ(fakeScene.fontDeletes, 2);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+TEST_F(MainLoopTest, ReopeningFailureExitsWithOne)
+{
+    SeamScriptBoxAnswers({IDNO});
+    fakeScene.onFrame = [&](int frame) {
+        if (frame == 2) {
+            SeamFailCall("CreateWindowExA");
+            PushKey(SDLK_F1, true);
+        }
+    };
+    EXPECT_EQ(RunDemo(), 1);
+    ASSERT_EQ(SeamBoxes().size(), 2u);
+    EXPECT_EQ(SeamBoxes()[1].text, "Window Creation Error.");
+    EXPECT_EQ(fakeScene.frames, 3);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+# The asset maker: the demo's tune and texture images, written from source, and the tune's WAV rendering.
+add_executable(vornazava-assets
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/mod_writer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/sample_synth.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/carol.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/bmp_writer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/pictures.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/wav_render.cpp)
+target_link_libraries(vornazava-assets PRIVATE PkgConfig::OPENMPT)

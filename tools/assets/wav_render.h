@@ -1,0 +1,11 @@
+// wav_render.h -- the tune renderer: plays module bytes through libopenmpt into a 16-bit stereo WAV file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int wavRate = 44100;  // sample rate of the rendering, the demo's output rate
+
+// Renders `seconds` of the module, looping as the demo plays it (seconds <= 0: one pass of the song).
+bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, double seconds, std::string& reason);
