@@ -2,7 +2,8 @@
 //
 // LIMITATIONS: fonts are requests kept until wglUseFontBitmapsA renders them; no width, escapement, orientation,
 // underline or strike-out; character codes 0 to 127 only; glyphs are always one-bit (as WGL's bitmap lists are);
-// a device context starts with no font, and lists made for it then use the default face at 16 pixels.
+// a device context starts with no font, and lists made for it then use the default face at 16 pixels; each list
+// starts with an empty primitive so that Mesa textures its glyph at the raster position's texture coordinate.
 #include <GL/gl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -153,6 +154,10 @@ static void CompileGlyphList(GLuint list, FT_GlyphSlot slot)
     }
     const GLfloat advance = static_cast<GLfloat>((slot->advance.x + 32) >> 6);
     glNewList(list, GL_COMPILE);
+    // An empty primitive first, which draws nothing: after a draw with per-vertex texture coordinates Mesa would
+    // otherwise texture the glyph with coordinates running across its bitmap, not the raster position's.
+    glBegin(GL_POINTS);
+    glEnd();
     glBitmap(width, rows, static_cast<GLfloat>(-slot->bitmap_left), static_cast<GLfloat>(rows - slot->bitmap_top),
              advance, 0.0f, bits.empty() ? nullptr : bits.data());
     glEndList();

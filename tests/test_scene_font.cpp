@@ -185,6 +185,58 @@ TEST_F(FontListTest, EachListDrawsItsGlyphOnTheBaselineAndAdvancesByIt)
         EXPECT_FALSE(glIsList(fontBase + k)) << k;
 }
 
+TEST_F(FontListTest, GlyphsTakeTheRasterPositionsTextureCoordinateAfterATexturedQuad)
+{
+    BuildTextFont();
+    const GLubyte texels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};  // red, green / blue, yellow
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glEnable(GL_TEXTURE_2D);
+    struct {
+        GLfloat s, t;
+        uint8_t r, g, b;
+    } const cases[] = {
+        {0.25f, 0.25f, 255, 0, 0}, {0.75f, 0.25f, 0, 255, 0}, {0.25f, 0.75f, 0, 0, 255}, {0.75f, 0.75f, 255, 255, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("texture coordinate " + std::to_string(c.s) + ", " + std::to_string(c.t));
+        glClear(GL_COLOR_BUFFER_BIT);
+        // A quad whose texture coordinates vary from corner to corner, as the sparkles' do before the caption.
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2i(500, 300);
+        glTexCoord2f(1, 0);
+        glVertex2i(600, 300);
+        glTexCoord2f(1, 1);
+        glVertex2i(600, 400);
+        glTexCoord2f(0, 1);
+        glVertex2i(500, 400);
+        glEnd();
+        glTexCoord2f(c.s, c.t);
+        glRasterPos2i(100, 100);
+        PrintText("MW");
+        const std::vector<uint8_t> picture = ReadColour();
+        int lit = 0, other = 0;
+        for (int y = 80; y < 140; ++y)
+            for (int x = 90; x < 140; ++x) {
+                const uint8_t* pixel = &picture[3 * (static_cast<size_t>(y) * kTestWidth + x)];
+                if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
+                    continue;
+                ++lit;
+                other += pixel[0] != c.r || pixel[1] != c.g || pixel[2] != c.b;
+            }
+        EXPECT_GT(lit, 100);
+        EXPECT_EQ(other, 0) << "of " << lit << " glyph pixels";
+    }
+    glDeleteTextures(1, &texture);
+}
+
 TEST_F(FontListTest, PrintTextDrawsALineAndLeavesTheListBase)
 {
     BuildTextFont();
