@@ -427,6 +427,8 @@ FirstPasses DrawFirstPasses()
     RenderFrame();
     frameCount = 999;
     RenderFrame();
+    // The fan's caption then starts at the bottom of its swing, over the black below the distant floor.
+    captionPhaseA = -1.5707964f;
     const Animation start = SaveAnimation();
     auto draw = [&start](int countBefore, int phase) {
         RestoreAnimation(start);
@@ -492,20 +494,58 @@ TEST_F(SceneTest, FirstPassAfterAResetLiesOnALineToTheRightAndAddsLight)
     EXPECT_LE(sparkleLight.top, 240 + reach);
 }
 
+// How many pixels the caption's first text covers when drawn plainly, white on black.
+int CaptionGlyphPixels()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kTestWidth, 0, kTestHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos2i(10, 100);
+    PrintText("Active OpenGL Text With Lumo -    0.00");
+    const std::vector<uint8_t> picture = ReadColour();
+    int lit = 0;
+    for (size_t at = 0; at < picture.size(); at += 3)
+        lit += picture[at] != 0;
+    SetDemoProjection();
+    return lit;
+}
+
 TEST_F(SceneTest, OnlyTheFanDrawsTheCaption)
 {
     const FirstPasses pictures = DrawFirstPasses();
     const Difference caption = Compare(pictures.fan, pictures.swirl);
     EXPECT_EQ(caption.darker, 0);
     ASSERT_GT(caption.brighter, 300) << "the caption does not show";
-    // The first caption's line starts at x = -0.4, y = 0, one unit in front of the eye, and runs 38 characters.
+    // The line starts at x = -0.4 one unit in front of the eye, 0.35 below the middle, and runs 38 characters.
     const double startX = 320.0 - 0.4 * kPixelsPerUnitAtOne;
+    const double baseline = 240.0 - 0.35 * kPixelsPerUnitAtOne;
     EXPECT_GE(caption.left, startX - 2);
     EXPECT_LE(caption.left, startX + 4);
     EXPECT_GE(caption.right, startX + 30 * 12);
     EXPECT_LE(caption.right, kTestWidth - 1);
-    EXPECT_GE(caption.bottom, 240 - 10);
-    EXPECT_LE(caption.top, 240 + 24);
+    EXPECT_GE(caption.bottom, baseline - 10);
+    EXPECT_LE(caption.top, baseline + 24);
+    // Every glyph pixel adds 0.7 of white: the lit raster colour, times the sparkle image's white corner texels.
+    int added = 0;
+    for (size_t at = 0; at < pictures.fan.size(); at += 3) {
+        bool white = true;
+        for (int c = 0; c < 3; ++c) {
+            const int gain = pictures.fan[at + c] - pictures.swirl[at + c];
+            white &= gain >= 170 && gain <= 187;
+        }
+        added += white;
+    }
+    const int glyphPixels = CaptionGlyphPixels();
+    EXPECT_GT(glyphPixels, 1000);
+    EXPECT_GE(added, glyphPixels * 9 / 10) << "of " << glyphPixels << " glyph pixels";
+    EXPECT_LE(caption.brighter, glyphPixels);
     EXPECT_EQ(Compare(pictures.drift, pictures.swirl).brighter, 0);
     EXPECT_EQ(Compare(pictures.drift, pictures.swirl).darker, 0);
 }
