@@ -25,7 +25,7 @@ configure: deps
 	@cmake --preset default $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 assets: build
 	@$(BUILD)/vornazava-assets $(RUN_DIR)
@@ -58,5 +58,5 @@ fuzz:
 
 # Runs the benchmarks of the release build.
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target bench_dib_image
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory --target bench_dib_image
 	@$(BUILD)/bench_dib_image

@@ -168,9 +168,10 @@ TEST(Sparkles, DriftSpiralsOutwardsByHalfAHundredthEachPass)
         MoveAll(MoveSparkleDrift);
         for (int i = 0; i < sparkleCount; ++i)
             radius[i] = radius[i] + 0.005f;
-        if (pass == 1 || pass == 10 || pass == 999)
+        if (pass == 1 || pass == 10 || pass == 999) {
             for (int i = 0; i < sparkleCount; ++i)
                 ASSERT_EQ(sparkles[i].orbitRadius, radius[i]) << "pass " << pass << " sparkle " << i;
+        }
     }
     EXPECT_NEAR(sparkles[19].orbitRadius, 9.745f, 1e-3f);
     EXPECT_EQ(sparkles[0].orbitAngle, 0.0f);
