@@ -16,6 +16,11 @@
 
 static const int kSettleFrames = 10;  // frames drawn in each window before the next F1
 
+// The steps of an opening and of its first frame whose time is noted separately.
+enum Part { kWindow, kNativeWindow, kContext, kMakeCurrent, kShow, kScene, kRender, kSwap, kParts };
+static const char* const kPartNames[kParts] = {"window", "native", "context", "current", "show", "scene",
+                                               "render", "swap"};
+
 static struct {
     double answered;        // when the start question returned its answer, or 0
     double closeStarted;    // when the last switch's CloseDemoWindow began, or 0
@@ -25,9 +30,43 @@ static struct {
     int switchesDone;       // F1 switches timed so far
     int switchesWanted;     // F1 switches to time
     bool quitting;          // Escape has been pressed
+    double parts[kParts];   // seconds spent in each step since the last opening began
 } timing;
 
+// Defines a wrapper of a platform or scene call that adds its running time to one part.
+#define VZ_TIMED_CALL(type, name, params, args, part)                       \
+    type __real_##name params;                                              \
+    type __wrap_##name params                                               \
+    {                                                                       \
+        double start = NowSeconds();                                        \
+        type result = __real_##name args;                                   \
+        timing.parts[part] += NowSeconds() - start;                         \
+        return result;                                                      \
+    }
+
+// Prints the time of each part of the last opening and its first frame.
+static void PrintParts(const char* key)
+{
+    std::printf("%s=", key);
+    for (int part = 0; part < kParts; ++part)
+        std::printf("%s%s:%.1f", part ? " " : "", kPartNames[part], timing.parts[part] * 1000);
+    std::printf("\n");
+}
+
 extern "C" {
+VZ_TIMED_CALL(HWND, _Z15CreateWindowExAjPKcS0_jiiiiP6HWND__P7HMENU__P11HINSTANCE__Pv,
+              (DWORD a, LPCSTR b, LPCSTR c, DWORD d, int e, int f, int g, int h, HWND i, HMENU j, HINSTANCE k, LPVOID l),
+              (a, b, c, d, e, f, g, h, i, j, k, l), kWindow)
+VZ_TIMED_CALL(BOOL, _Z14SetPixelFormatP5HDC__iPK24tagPIXELFORMATDESCRIPTOR,
+              (HDC dc, int index, const PIXELFORMATDESCRIPTOR* format), (dc, index, format), kNativeWindow)
+VZ_TIMED_CALL(HGLRC, _Z16wglCreateContextP5HDC__, (HDC dc), (dc), kContext)
+VZ_TIMED_CALL(BOOL, _Z14wglMakeCurrentP5HDC__P7HGLRC__, (HDC dc, HGLRC context), (dc, context), kMakeCurrent)
+VZ_TIMED_CALL(BOOL, _Z10ShowWindowP6HWND__i, (HWND window, int command), (window, command), kShow)
+VZ_TIMED_CALL(BOOL, _Z19SetForegroundWindowP6HWND__, (HWND window), (window), kShow)
+VZ_TIMED_CALL(HWND, _Z8SetFocusP6HWND__, (HWND window), (window), kShow)
+VZ_TIMED_CALL(bool, _Z10SetUpScenev, (), (), kScene)
+VZ_TIMED_CALL(bool, _Z11RenderFramev, (), (), kRender)
+
 int __real__Z11MessageBoxAP6HWND__PKcS2_j(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL __real__Z11SwapBuffersP5HDC__(HDC dc);
 void __real__Z15CloseDemoWindowv();
@@ -55,6 +94,8 @@ void __wrap__Z15CloseDemoWindowv()
 bool __wrap__Z14OpenDemoWindowPKciiib(const char* title, int width, int height, int colorBits, bool fullscreen)
 {
     double start = NowSeconds();
+    for (double& part : timing.parts)
+        part = 0;
     bool opened = __real__Z14OpenDemoWindowPKciiib(title, width, height, colorBits, fullscreen);
     timing.openTook = NowSeconds() - start;
     timing.framesInWindow = 0;
@@ -64,17 +105,23 @@ bool __wrap__Z14OpenDemoWindowPKciiib(const char* title, int width, int height, 
 // The buffer swap: once the picture is out, notes the first frame of each window and presses the next key.
 BOOL __wrap__Z11SwapBuffersP5HDC__(HDC dc)
 {
+    double swapStart = NowSeconds();
     BOOL shown = __real__Z11SwapBuffersP5HDC__(dc);
     glFinish();
     double now = NowSeconds();
     if (++timing.framesInWindow == 1) {
+        timing.parts[kSwap] = now - swapStart;
         if (timing.closeStarted == 0)
+        {
             std::printf("start_ms=%.1f\nstart_open_ms=%.1f\n", (now - timing.answered) * 1000,
                         timing.openTook * 1000);
+            PrintParts("start_parts");
+        }
         else {
             ++timing.switchesDone;
             std::printf("switch_ms=%.1f\nswitch_close_ms=%.1f\nswitch_open_ms=%.1f\n",
                         (now - timing.closeStarted) * 1000, timing.closeTook * 1000, timing.openTook * 1000);
+            PrintParts("switch_parts");
             PushKey(SDLK_F1, false);
         }
         std::fflush(stdout);
