@@ -193,13 +193,20 @@ TEST_F(Music, LoadFailuresHoldNothing)
     ASSERT_EQ(truncate(huge.c_str(), 64LL * 1024 * 1024 + 1), 0);
     WriteBytes(locked, good);
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    // Cut inside its pattern, and one byte short of its sample data.
+    const std::string shortPatterns = dir + "/short-patterns.mod";
+    const std::string shortSamples = dir + "/short-samples.mod";
+    WriteBytes(shortPatterns, std::vector<unsigned char>(good.begin(), good.begin() + 1084 + 512));
+    WriteBytes(shortSamples, std::vector<unsigned char>(good.begin(), good.end() - 1));
 
     struct Row {
         const char* what;
         std::string path;
     };
-    const Row rows[] = {{"missing", missing}, {"empty", empty},         {"directory", folder},
-                        {"random bytes", noise}, {"over 64 MiB", huge}, {"unreadable", locked}};
+    const Row rows[] = {{"missing", missing},         {"empty", empty},
+                        {"directory", folder},        {"random bytes", noise},
+                        {"over 64 MiB", huge},        {"unreadable", locked},
+                        {"cut in its patterns", shortPatterns}, {"cut in its samples", shortSamples}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.path == locked && geteuid() == 0) {
