@@ -47,6 +47,9 @@ bench: assets
 soak: assets
 	@bash bench/soak/soak.sh $(BUILD)
 
+memcheck: assets
+	@tests/with-display.sh -- bash bench/memcheck.sh $(BUILD)
+
 test-asan: deps
 	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -20,7 +20,8 @@ fresh_folder() {
   cp -r "$run" "$work/case"
 }
 
-# Damages file $1 in the case folder in the way $2 names: missing, empty, truncated, random, header.
+# Damages file $1 in the case folder in the way $2 names: missing, empty, truncated (half of it), cut-header (its
+# first 60 bytes), random, header (an unknown header size).
 damage() {
   local file="$work/case/$1" size
   size=$(stat -c %s "$file")
@@ -28,6 +29,7 @@ damage() {
     missing) rm -f "$file" ;;
     empty) : >"$file" ;;
     truncated) head -c $((size / 2)) "$run/$1" >"$file" ;;
+    cut-header) head -c 60 "$run/$1" >"$file" ;;
     random) head -c "$size" /dev/urandom >"$file" ;;
     header) printf '\x63\x00\x00\x00' | dd of="$file" bs=1 seek=14 conv=notrunc status=none ;;
   esac
@@ -145,12 +147,12 @@ for fault in missing empty truncated random; do
 done
 # The sparkle image: missing gives no loader box, only the set-up's failure; the others give the loader's box first.
 texture_case image3.bmp missing "ERROR"
-for fault in empty truncated header random; do
+for fault in empty truncated cut-header header random; do
   texture_case image3.bmp "$fault" "Error" "ERROR"
 done
 # The floor and cube images: the loader's box, then the process ends.
 for image in image1.bmp image2.bmp; do
-  for fault in missing empty truncated header random; do
+  for fault in missing empty truncated cut-header header random; do
     texture_case "$image" "$fault" "Error"
   done
 done
