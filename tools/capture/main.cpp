@@ -141,8 +141,6 @@ int main(int argc, char** argv)
 
     if (!FindDataFiles(wantVideo, &reason))
         return Fail(reason);
-    if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
-        return Fail(reason);
     if (wantVideo && !ReserveVideoFile(options.videoFile, &reason))
         return Fail(reason);
     if (!OpenCaptureContext(kWidth, kHeight, &reason))
@@ -152,6 +150,8 @@ int main(int argc, char** argv)
     std::string wavPath;
     if (wantVideo && (!PrepareTune(options.frames, &wavPath, &reason) ||
                       !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
+        return Fail(reason);
+    if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
         return Fail(reason);
 
     std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
