@@ -34,7 +34,7 @@ configure: deps
 	@cmake --preset default $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 assets: build
 	@$(BUILD)/vornazava-assets $(RUN_DIR)
@@ -74,3 +74,22 @@ test: assets
 
 clean:
 	rm -rf $(BUILD) build-asan
+
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: fuzz bench
+
+# Builds the fuzz target with clang and its sanitizers, seeds it with the reader tests' files, runs it FUZZ_SECONDS.
+fuzz:
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_TESTS=OFF -DVZ_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dib_image dib_seeds
+	@mkdir -p $(FUZZ_BUILD)/seeds/dib $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/artifacts
+	@$(FUZZ_BUILD)/dib_seeds $(FUZZ_BUILD)/seeds/dib
+	$(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=3072 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib
+
+# Runs the benchmarks of the release build.
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory --target bench_dib_image
+	@$(BUILD)/bench_dib_image

@@ -11,6 +11,8 @@ static struct {
     std::vector<SeamBox> boxes;          // every box asked for
     std::vector<std::string> releases;   // releases in the order they happened
     std::function<void()> swapHook;      // run by SwapBuffers
+    int allocationsToFailure;            // allocations left until the one that fails; 0: none fails
+    int heldBlocks;                      // blocks handed out and not yet released
 } seams;
 
 void SeamFailCall(const std::string& name) { seams.failing.insert(name); }
@@ -27,6 +29,19 @@ const std::vector<std::string>& SeamReleases() { return seams.releases; }
 
 void SeamSetSwapHook(std::function<void()> hook) { seams.swapHook = std::move(hook); }
 
+void SeamFailAllocation(int n) { seams.allocationsToFailure = n > 0 ? n : 0; }
+
+bool SeamAllocationFails()
+{
+    if (seams.allocationsToFailure == 0)
+        return false;
+    return --seams.allocationsToFailure == 0;
+}
+
+void SeamCountBlock(int change) { seams.heldBlocks += change; }
+
+int SeamHeldBlocks() { return seams.heldBlocks; }
+
 void SeamReset()
 {
     seams.failing.clear();
@@ -35,6 +50,8 @@ void SeamReset()
     seams.boxes.clear();
     seams.releases.clear();
     seams.swapHook = nullptr;
+    seams.allocationsToFailure = 0;
+    seams.heldBlocks = 0;
 }
 
 bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int firstButton, int* answer)

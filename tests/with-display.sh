@@ -50,7 +50,6 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk}
 export SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$work/audio.raw}
-export SDL_DISKAUDIODELAY=${SDL_DISKAUDIODELAY:-0}
 "$@" &
 child=$!
 wait "$child"

@@ -12,3 +12,5 @@ struct RgbImage {
 
 // Reads a BMP file; the caller owns the record and its pixel block. On failure shows a box and returns null.
 RgbImage* LoadDibImage(const char* fileName);
+// Releases what LoadDibImage handed over: the pixel block, then the record.
+void ReleaseDibImage(RgbImage* image);

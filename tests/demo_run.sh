@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# demo_run.sh -- the whole demo as a viewer uses it: real key presses on an X display, its windows, exit statuses, sound.
+# Usage: demo_run.sh BUILD_DIR   (run through with-display.sh; with a window manager the framed and fullscreen cases
+# run, without one the layer's own Alt+F4 handling)
+set -u
+build=$1
+demo=$build/vornazava
+run=$build/run
+failures=0
+passes=0
+work=$(mktemp -d /tmp/vz-demo-run.XXXXXX)
+trap 'kill -- -${pid:-0} 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+
+# Waits up to $2 tenths of a second for the command in $1 to succeed.
+wait_until() {
+  local tries=$2
+  while [ "$tries" -gt 0 ]; do
+    eval "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# The id of the top-level client window with this exact title, from the window tree (message boxes included).
+window_id() { xwininfo -root -tree | grep -F "\"$1\":" | awk '{print $1}' | tail -1; }
+
+# Waits until the window with this title has the keyboard focus, so that key presses reach it.
+wait_focus() {
+  wait_until 'id=$(window_id "'"$1"'"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
+    || echo "note: \"$1\" did not get the focus"
+}
+
+# Presses a key as a person does, holding it for a fifth of a second (a key pressed and released before the next
+# frame is never seen down by the frame loop).
+press() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool keyup "$1"
+}
+
+# Width, height, absolute x and y of a window.
+geometry() {
+  [ -n "$1" ] || return 1
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF}
+    END{print w, h, x, y}'
+}
+
+# Starts the demo in its own process group in the folder $1, with Ctrl+C as a terminal gives it; sets pid.
+start_demo() {
+  (cd "$1" && exec env --default-signal=INT setsid "$demo" >"$work/out" 2>"$work/err") &
+  pid=$!
+}
+
+# Waits for the demo to end within $1 tenths of a second; sets status (or 124 after killing it).
+wait_exit() {
+  if wait_until "! kill -0 $pid" "$1"; then
+    wait "$pid"
+    status=$?
+  else
+    kill -- -"$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    status=124
+  fi
+}
+
+# Answers the start question with a key (Escape: No, Return: Yes).
+answer_start() {
+  wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 100 || { fail "no start question"; return 1; }
+  xdotool key --window "$(window_id "Start FullScreen?")" "$1"
+}
+
+# Starts the demo windowed and waits for its window; sets win.
+start_windowed() {
+  start_demo "$run"
+  answer_start Escape || return 1
+  wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 100 || { fail "no demo window"; return 1; }
+  win=$(window_id "VORNAZAVA2006 Demo")
+  wait_focus "VORNAZAVA2006 Demo"
+}
+
+screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
+has_wm=0
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && has_wm=1
+
+if [ "$has_wm" = 1 ]; then
+  # Windowed: a framed window whose client area is 640 x 480, its frame's corner at the screen's top-left.
+  export SDL_DISKAUDIOFILE=$work/audio.raw
+  if start_windowed; then
+    read -r w h x y <<<"$(geometry "$win")"
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top bottom <<<"$extents"
+    [ "$w $h" = "640 480" ] && pass "windowed client area 640 x 480" || fail "windowed client area $w x $h"
+    [ "$x $y" = "${left:-?} ${top:-?}" ] && [ "${top:-0}" -gt 0 ] && pass "framed window at the top-left" \
+      || fail "client at $x,$y with frame $extents"
+
+    press F1
+    if wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ] && [ "$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")")" = "$screen 0 0" ]' 100; then
+      pass "F1 opens fullscreen titled VORNA ZAVA 2006 DEMO covering the screen"
+    else
+      fail "after F1: $(xwininfo -root -tree | grep VORNA)"
+    fi
+    wait_focus "VORNA ZAVA 2006 DEMO"
+    press F1
+    if wait_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(geometry "$id" | cut -d" " -f1-2)" = "640 480" ]' 100; then
+      pass "F1 again opens a window"
+    else
+      fail "after second F1: $(xwininfo -root -tree | grep VORNA)"
+    fi
+    sleep 1
+    wait_focus "VORNA ZAVA 2006 DEMO"
+    press Escape
+    wait_exit 100
+    [ "$status" = 0 ] && pass "Escape exits 0" || fail "Escape exit status $status"
+    if [ -s "$SDL_DISKAUDIOFILE" ]; then
+      level=$(sox -t raw -r 44100 -e floating-point -b 32 -c 2 "$SDL_DISKAUDIOFILE" -n stats 2>&1 |
+        awk '/RMS lev dB/{print $4}')
+      awk -v l="$level" 'BEGIN{exit !(l != "" && l > -40)}' && pass "the tune is heard (RMS $level dB)" \
+        || fail "the tune is silent (RMS $level dB)"
+    else
+      fail "no audio written"
+    fi
+  fi
+  unset SDL_DISKAUDIOFILE
+
+  # Answering Yes opens the fullscreen display covering the screen.
+  start_demo "$run"
+  if answer_start Return; then
+    if wait_until '[ "$(geometry "$(window_id "VORNAZAVA2006 Demo")")" = "$screen 0 0" ]' 100; then
+      pass "Yes opens fullscreen"
+    else
+      fail "Yes: $(xwininfo -root -tree | grep VORNA)"
+    fi
+    wait_focus "VORNAZAVA2006 Demo"
+    press Escape
+    wait_exit 100
+    [ "$status" = 0 ] && pass "Escape in fullscreen exits 0" || fail "fullscreen Escape exit status $status"
+  fi
+
+  # Closing through the window manager (Alt+F4 is openbox's close) and by signals.
+  if start_windowed; then
+    xdotool key alt+F4
+    wait_exit 100
+    [ "$status" = 0 ] && pass "window manager close exits 0" || fail "close exit status $status"
+  fi
+  for signal in TERM INT; do
+    if start_windowed; then
+      kill -s "$signal" "$pid"
+      wait_exit 100
+      [ "$status" = 0 ] && pass "SIG$signal exits 0" || fail "SIG$signal exit status $status"
+    fi
+  done
+
+  # Without the tune: exit 1 and one line on standard error.
+  mkdir -p "$work/empty"
+  cp -r "$run/texture" "$work/empty/"
+  start_demo "$work/empty"
+  wait_exit 100
+  [ "$status" = 1 ] && pass "no tune exits 1" || fail "no tune exit status $status"
+  grep -q 'the tune "XMAS2.MOD" could not be loaded' "$work/err" && pass "no tune says so" \
+    || fail "no tune message: $(cat "$work/err")"
+else
+  # No display at all: the boxes go to standard error, no window can be made, exit 1.
+  (cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY setsid "$demo" >"$work/out" 2>"$work/err") &
+  pid=$!
+  wait_exit 100
+  [ "$status" = 1 ] && pass "no display exits 1" || fail "no display exit status $status"
+  grep -q '^ERROR: Window Creation Error.$' "$work/err" && grep -q '^Start FullScreen?: ' "$work/err" \
+    && pass "no display says why on standard error" || fail "no display message: $(cat "$work/err")"
+
+  # No window manager: the layer itself turns Alt+F4 into the close request.
+  if start_windowed; then
+    xdotool key alt+F4
+    wait_exit 100
+    [ "$status" = 0 ] && pass "Alt+F4 exits 0" || fail "Alt+F4 exit status $status"
+  fi
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]

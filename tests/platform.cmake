@@ -1,0 +1,2 @@
+# Tests of the Win32 subset over SDL2.
+vz_test(test_platform SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_platform.cpp LIBS platform PkgConfig::SDL2)

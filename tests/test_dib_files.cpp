@@ -1,0 +1,535 @@
+// test_dib_files.cpp -- the tests' own BMP writer and the table of files (taken and refused) for the reader's tests.
+#include "test_dib_files.h"
+
+#include <functional>
+
+// Appends a little-endian 16-bit value.
+static void PutWord(Bytes& out, uint32_t value)
+{
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(value >> 8));
+}
+
+// Appends a little-endian 32-bit value.
+static void PutDword(Bytes& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+Bytes WriteDibFile(const DibFileSpec& spec)
+{
+    Bytes dib;
+    PutDword(dib, spec.headerSize);
+    if (spec.headerSize == 12) {
+        PutWord(dib, uint32_t(spec.width));
+        PutWord(dib, uint32_t(spec.height));
+        PutWord(dib, 1);
+        PutWord(dib, spec.bitCount);
+    } else {
+        PutDword(dib, uint32_t(spec.width));
+        PutDword(dib, uint32_t(spec.height));
+        PutWord(dib, 1);
+        PutWord(dib, spec.bitCount);
+        PutDword(dib, spec.compression);
+        PutDword(dib, uint32_t(spec.sizeImage < 0 ? spec.pixels.size() : size_t(spec.sizeImage)));
+        PutDword(dib, 2835);
+        PutDword(dib, 2835);
+        PutDword(dib, spec.colorsUsed);
+        PutDword(dib, 0);
+        dib.resize(spec.headerSize < 4 ? 4 : spec.headerSize, 0);
+    }
+    for (uint32_t mask : spec.masks)
+        PutDword(dib, mask);
+    for (uint32_t colour : spec.palette) {
+        dib.push_back(uint8_t(colour));
+        dib.push_back(uint8_t(colour >> 8));
+        dib.push_back(uint8_t(colour >> 16));
+        if (spec.headerSize != 12)
+            dib.push_back(0);
+    }
+    dib.insert(dib.end(), spec.gap, 0xEE);
+
+    Bytes file;
+    if (spec.fileHeader) {
+        uint32_t offBits = uint32_t(spec.offBits < 0 ? 14 + dib.size() : size_t(spec.offBits));
+        file.push_back('B');
+        file.push_back('M');
+        PutDword(file, uint32_t(14 + dib.size() + spec.pixels.size()));
+        PutDword(file, 0);
+        PutDword(file, offBits);
+    }
+    file.insert(file.end(), dib.begin(), dib.end());
+    file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+    return file;
+}
+
+Bytes PackRows(int bitCount, int width, const std::vector<std::vector<uint32_t>>& rows)
+{
+    Bytes out;
+    for (const std::vector<uint32_t>& row : rows) {
+        size_t rowStart = out.size();
+        if (bitCount < 8) {
+            size_t rowBytes = (size_t(width) * bitCount + 7) / 8;
+            out.resize(rowStart + rowBytes, 0);
+            for (int x = 0; x < width; x++) {
+                int bit = x * bitCount;
+                out[rowStart + bit / 8] |= uint8_t(row[x] << (8 - bitCount - bit % 8));
+            }
+        } else {
+            for (int x = 0; x < width; x++) {
+                if (bitCount == 8)
+                    out.push_back(uint8_t(row[x]));
+                else if (bitCount == 16)
+                    PutWord(out, row[x]);
+                else if (bitCount == 24) {
+                    out.push_back(uint8_t(row[x]));
+                    out.push_back(uint8_t(row[x] >> 8));
+                    out.push_back(uint8_t(row[x] >> 16));
+                } else
+                    PutDword(out, row[x]);
+            }
+        }
+        while ((out.size() - rowStart) % 4)
+            out.push_back(0);
+    }
+    return out;
+}
+
+// A 256-colour table in which every entry differs in each channel from its neighbours.
+static std::vector<uint32_t> Palette(int entries)
+{
+    std::vector<uint32_t> palette;
+    for (int i = 0; i < entries; i++)
+        palette.push_back(uint32_t((i * 7 + 3) & 255) << 16 | uint32_t(255 - i) << 8 | uint32_t((i * 13 + 1) & 255));
+    return palette;
+}
+
+// The colours that rows of indices give through a palette (bottom row first); indices past its end give black.
+static std::vector<uint32_t> Lookup(const std::vector<uint32_t>& palette, const std::vector<std::vector<uint32_t>>& rows)
+{
+    std::vector<uint32_t> colours;
+    for (const std::vector<uint32_t>& row : rows)
+        for (uint32_t index : row)
+            colours.push_back(index < palette.size() ? palette[index] : 0);
+    return colours;
+}
+
+// Joins rows of colours, bottom row first.
+static std::vector<uint32_t> Flatten(const std::vector<std::vector<uint32_t>>& rows)
+{
+    std::vector<uint32_t> colours;
+    for (const std::vector<uint32_t>& row : rows)
+        colours.insert(colours.end(), row.begin(), row.end());
+    return colours;
+}
+
+// An RLE file of the given bit count over the 16- or 256-entry test palette.
+static DibFileSpec RleSpec(int bitCount, int width, int height, const Bytes& stream)
+{
+    DibFileSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = uint16_t(bitCount);
+    spec.compression = bitCount == 8 ? 1 : 2;
+    spec.palette = Palette(1 << bitCount);
+    spec.pixels = stream;
+    return spec;
+}
+
+// A valid case made from a spec and its expected picture.
+static DibValidCase Valid(const std::string& name, const DibFileSpec& spec, const std::vector<uint32_t>& colours)
+{
+    return {name, WriteDibFile(spec), spec.width, spec.height < 0 ? -spec.height : spec.height, colours};
+}
+
+// A valid RLE case: rows of palette indices (bottom first), -1 for pixels the stream leaves black.
+static DibValidCase ValidRle(const std::string& name, int bitCount, int width, const Bytes& stream,
+                             const std::vector<std::vector<int>>& indexRows)
+{
+    DibFileSpec spec = RleSpec(bitCount, width, int(indexRows.size()), stream);
+    std::vector<uint32_t> colours;
+    for (const std::vector<int>& row : indexRows)
+        for (int index : row)
+            colours.push_back(index < 0 ? 0 : spec.palette[size_t(index)]);
+    return Valid(name, spec, colours);
+}
+
+// A small 24-bit picture whose every pixel differs.
+static std::vector<std::vector<uint32_t>> TrueColourRows(int width, int height)
+{
+    std::vector<std::vector<uint32_t>> rows(size_t(height), std::vector<uint32_t>(static_cast<size_t>(width)));
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            rows[size_t(y)][size_t(x)] = uint32_t(0x10 + 40 * x) << 16 | uint32_t(0x20 + 50 * y) << 8 |
+                                         uint32_t((0x30 + 7 * x + 11 * y) & 255);
+    return rows;
+}
+
+// Builds the table of files that load.
+static std::vector<DibValidCase> MakeValidCases()
+{
+    std::vector<DibValidCase> cases;
+
+    {
+        DibFileSpec spec;
+        spec.width = 5;
+        spec.height = 2;
+        std::vector<std::vector<uint32_t>> rows = {{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0},
+                                                   {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}};
+        spec.pixels = PackRows(24, 5, rows);
+        cases.push_back(Valid("24-bit 5 x 2 with padded rows", spec, Flatten(rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.headerSize = 12;
+        spec.width = 10;
+        spec.height = 2;
+        spec.bitCount = 1;
+        spec.palette = {0xFF8000, 0x0040C0};
+        std::vector<std::vector<uint32_t>> rows = {{1, 0, 0, 1, 1, 1, 0, 1, 0, 1}, {0, 1, 1, 0, 0, 0, 1, 0, 1, 1}};
+        spec.pixels = PackRows(1, 10, rows);
+        cases.push_back(Valid("1-bit with a 12-byte header and 3-byte entries", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 9;
+        spec.height = 1;
+        spec.bitCount = 1;
+        spec.palette = {0x000000, 0xFFFFFF};
+        std::vector<std::vector<uint32_t>> rows = {{1, 0, 1, 1, 0, 0, 0, 0, 1}};
+        spec.pixels = PackRows(1, 9, rows);
+        cases.push_back(Valid("1-bit 9 wide, bits high first across bytes", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 5;
+        spec.height = 2;
+        spec.bitCount = 4;
+        spec.palette = Palette(16);
+        std::vector<std::vector<uint32_t>> rows = {{0, 15, 7, 8, 1}, {3, 3, 12, 9, 14}};
+        spec.pixels = PackRows(4, 5, rows);
+        cases.push_back(Valid("4-bit 5 wide", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 4;
+        spec.height = 2;
+        spec.bitCount = 8;
+        spec.palette = Palette(256);
+        std::vector<std::vector<uint32_t>> rows = {{0, 17, 128, 255}, {254, 1, 200, 99}};
+        spec.pixels = PackRows(8, 4, rows);
+        cases.push_back(Valid("8-bit with biClrUsed 0 uses 256 entries", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 3;
+        spec.height = 2;
+        spec.bitCount = 4;
+        spec.palette = Palette(16);
+        spec.gap = 6;
+        std::vector<std::vector<uint32_t>> rows = {{1, 2, 3}, {4, 5, 6}};
+        spec.pixels = PackRows(4, 3, rows);
+        cases.push_back(Valid("pixels taken from bfOffBits after a gap", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 4;
+        spec.height = 1;
+        spec.bitCount = 8;
+        spec.colorsUsed = 2;
+        spec.palette = {0x112233, 0x445566};
+        std::vector<std::vector<uint32_t>> rows = {{0, 1, 2, 255}};
+        spec.pixels = PackRows(8, 4, rows);
+        cases.push_back(Valid("indices beyond a 2-entry table give black", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 3;
+        spec.height = 1;
+        spec.bitCount = 16;
+        std::vector<std::vector<uint32_t>> rows = {{0x7FFF, 0xFC00, 0x0201}};
+        spec.pixels = PackRows(16, 3, rows);
+        cases.push_back(Valid("16-bit 5-5-5, top bit dropped, 31 gives 255", spec, {0xFFFFFF, 0xFF0000, 0x008308}));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 5;
+        spec.height = 1;
+        spec.bitCount = 16;
+        spec.compression = 3;
+        spec.masks = {0xF800, 0x07E0, 0x001F};
+        std::vector<std::vector<uint32_t>> rows = {{0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0821}};
+        spec.pixels = PackRows(16, 5, rows);
+        cases.push_back(
+            Valid("16-bit 5-6-5 bit fields", spec, {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x080408}));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 2;
+        spec.height = 2;
+        spec.bitCount = 32;
+        std::vector<std::vector<uint32_t>> rows = {{0xAA112233, 0x00FFFFFF}, {0xFF000000, 0x12345678}};
+        spec.pixels = PackRows(32, 2, rows);
+        cases.push_back(Valid("32-bit, alpha dropped", spec, {0x112233, 0xFFFFFF, 0x000000, 0x345678}));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 2;
+        spec.height = 1;
+        spec.bitCount = 32;
+        spec.compression = 3;
+        spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+        std::vector<std::vector<uint32_t>> rows = {{0x00332211, 0xFFC0B0A0}};
+        spec.pixels = PackRows(32, 2, rows);
+        cases.push_back(Valid("32-bit bit fields, red in the low byte", spec, {0x112233, 0xA0B0C0}));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 3;
+        spec.height = -3;
+        std::vector<std::vector<uint32_t>> rows = TrueColourRows(3, 3);
+        spec.pixels = PackRows(24, 3, rows);
+        cases.push_back(Valid("top-down rows become bottom-up", spec, Flatten({rows[2], rows[1], rows[0]})));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 8;
+        spec.height = 2;
+        std::vector<std::vector<uint32_t>> rows = TrueColourRows(8, 2);
+        spec.pixels = PackRows(24, 8, rows);
+        cases.push_back(Valid("24-bit 8 x 2, rows without filler", spec, Flatten(rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 4;
+        spec.height = -3;
+        std::vector<std::vector<uint32_t>> rows = TrueColourRows(4, 3);
+        spec.pixels = PackRows(24, 4, rows);
+        cases.push_back(Valid("top-down 24-bit 4 x 3, rows without filler", spec, Flatten({rows[2], rows[1], rows[0]})));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 2;
+        spec.height = -2;
+        spec.bitCount = 16;
+        spec.compression = 3;
+        spec.masks = {0xF800, 0x07E0, 0x001F};
+        spec.pixels = PackRows(16, 2, {{0xF800, 0x07E0}, {0x001F, 0x0000}});
+        cases.push_back(Valid("top-down 5-6-5 bit fields", spec, {0x0000FF, 0x000000, 0xFF0000, 0x00FF00}));
+    }
+    {
+        DibFileSpec spec;
+        spec.fileHeader = false;
+        spec.width = 3;
+        spec.height = 2;
+        spec.bitCount = 8;
+        spec.colorsUsed = 3;
+        spec.palette = {0xFF0000, 0x00FF00, 0x0000FF};
+        std::vector<std::vector<uint32_t>> rows = {{2, 1, 0}, {0, 0, 2}};
+        spec.pixels = PackRows(8, 3, rows);
+        cases.push_back(Valid("bare DIB with a 40-byte header", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.fileHeader = false;
+        spec.headerSize = 12;
+        spec.width = 2;
+        spec.height = 2;
+        std::vector<std::vector<uint32_t>> rows = TrueColourRows(2, 2);
+        spec.pixels = PackRows(24, 2, rows);
+        cases.push_back(Valid("bare DIB with a 12-byte header", spec, Flatten(rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.fileHeader = false;
+        spec.width = 2;
+        spec.height = 1;
+        spec.bitCount = 8;
+        spec.colorsUsed = 300;
+        spec.palette = Palette(256);
+        for (int i = 256; i < 300; i++)
+            spec.palette.push_back(0xABCDEF);
+        std::vector<std::vector<uint32_t>> rows = {{255, 0}};
+        spec.pixels = PackRows(8, 2, rows);
+        cases.push_back(Valid("bare DIB whose table has 300 entries", spec, Lookup(spec.palette, rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.fileHeader = false;
+        spec.width = 2;
+        spec.height = 1;
+        spec.colorsUsed = 2;
+        spec.palette = {0x123456, 0x654321};
+        std::vector<std::vector<uint32_t>> rows = {{0x0A0B0C, 0xC0B0A0}};
+        spec.pixels = PackRows(24, 2, rows);
+        cases.push_back(Valid("bare 24-bit DIB with a 2-entry table before its pixels", spec, Flatten(rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 3;
+        spec.height = 2;
+        spec.sizeImage = 0;
+        std::vector<std::vector<uint32_t>> rows = TrueColourRows(3, 2);
+        spec.pixels = PackRows(24, 3, rows);
+        spec.pixels.resize(spec.pixels.size() - 3);
+        cases.push_back(Valid("biSizeImage 0, last row without its row padding", spec, Flatten(rows)));
+    }
+    {
+        DibFileSpec spec;
+        spec.width = 16384;
+        spec.height = 1;
+        std::vector<std::vector<uint32_t>> rows(1);
+        for (uint32_t x = 0; x < 16384; x++)
+            rows[0].push_back(x * 2654435761u >> 8);
+        spec.pixels = PackRows(24, 16384, rows);
+        cases.push_back(Valid("16384 wide, the longest side taken", spec, Flatten(rows)));
+    }
+
+    cases.push_back(ValidRle("RLE8 runs, absolute runs, a delta and line ends", 8, 6,
+                             {3, 5, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 1, 2, 9, 0, 0, 6, 7, 0, 1},
+                             {{5, 5, 5, 1, 2, 3}, {-1, -1, -1, -1, -1, -1}, {-1, -1, 9, 9, -1, -1}, {7, 7, 7, 7, 7, 7}}));
+    cases.push_back(ValidRle("RLE4 runs, padded absolute runs and a delta", 4, 7,
+                             {4, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 1, 1, 0, 5, 0x9A, 0xBC, 0xD0, 0, 0, 1},
+                             {{1, 2, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, -1, -1, -1}, {-1, 9, 10, 11, 12, 13, -1}}));
+    cases.push_back(ValidRle("RLE8 stream that paints every pixel", 8, 7,
+                             {3, 4, 0, 4, 1, 2, 3, 4, 0, 0, 0, 5, 9, 8, 7, 6, 5, 0, 2, 200, 0, 0, 7, 255, 0, 1},
+                             {{4, 4, 4, 1, 2, 3, 4}, {9, 8, 7, 6, 5, 200, 200}, {255, 255, 255, 255, 255, 255, 255}}));
+    cases.push_back(ValidRle("RLE4 stream that paints every pixel", 4, 7,
+                             {7, 0x12, 0, 0, 0, 3, 0xAB, 0xC0, 4, 0xDE, 0, 1},
+                             {{1, 2, 1, 2, 1, 2, 1}, {10, 11, 12, 13, 14, 13, 14}}));
+    cases.push_back(ValidRle("RLE8 run longer than its row is clipped, not wrapped", 8, 4,
+                             {10, 3, 0, 0, 2, 4, 0, 1}, {{3, 3, 3, 3}, {4, 4, -1, -1}}));
+    cases.push_back(ValidRle("RLE8 absolute run longer than its row is clipped", 8, 2,
+                             {0, 4, 1, 2, 3, 4, 0, 0, 0, 3, 5, 6, 7, 0, 0, 1}, {{1, 2}, {5, 6}}));
+    cases.push_back(ValidRle("RLE4 runs clipped to an odd-width row", 4, 3, {6, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1},
+                             {{1, 2, 1}, {3, 4, 5}}));
+    cases.push_back(ValidRle("RLE8 delta past the right edge ends the decoding", 8, 4,
+                             {1, 1, 0, 2, 10, 0, 4, 2, 0, 0, 4, 2}, {{1, -1, -1, -1}, {-1, -1, -1, -1}}));
+    cases.push_back(ValidRle("RLE8 delta past the top ends the decoding", 8, 4, {2, 1, 0, 2, 0, 5, 4, 2},
+                             {{1, 1, -1, -1}, {-1, -1, -1, -1}}));
+    cases.push_back(ValidRle("RLE8 line ends past the last row end the decoding", 8, 4,
+                             {4, 1, 0, 0, 4, 2, 0, 0, 0, 0, 0, 0, 4, 3, 0, 1}, {{1, 1, 1, 1}, {2, 2, 2, 2}}));
+    cases.push_back(ValidRle("RLE8 stream without its end-of-bitmap mark", 8, 4, {4, 1, 0, 0, 2, 2},
+                             {{1, 1, 1, 1}, {2, 2, -1, -1}}));
+    cases.push_back(ValidRle("RLE8 absolute run cut short by the end of the stream", 8, 4, {0, 6, 1, 2},
+                             {{1, 2, -1, -1}}));
+    cases.push_back(ValidRle("RLE4 absolute run cut short by the end of the stream", 4, 5, {0, 5, 0x12},
+                             {{1, 2, -1, -1, -1}}));
+    {
+        Bytes stream;
+        for (int i = 0; i < 500; i++)
+            stream.insert(stream.end(), {0, 2, 0, 0});
+        stream.insert(stream.end(), {1, 5, 0, 1});
+        std::vector<std::vector<int>> rows(3, std::vector<int>(200, -1));
+        rows[0][0] = 5;
+        cases.push_back(ValidRle("RLE8 long run of zero deltas", 8, 200, stream, rows));
+    }
+    cases.push_back(ValidRle("RLE8 runs at the end of a full row paint nothing", 8, 2, {2, 1, 3, 9, 0, 0, 1, 2, 0, 1},
+                             {{1, 1}, {2, -1}}));
+    {
+        DibFileSpec spec = RleSpec(8, 3, -2, {3, 1, 0, 0, 1, 2, 0, 1});
+        cases.push_back(Valid("top-down RLE8 becomes bottom-up", spec,
+                              {spec.palette[2], 0, 0, spec.palette[1], spec.palette[1], spec.palette[1]}));
+    }
+    return cases;
+}
+
+// A refused case made from a spec.
+static DibRefusedCase Refused(const std::string& name, const DibFileSpec& spec, const std::string& text)
+{
+    return {name, WriteDibFile(spec), text};
+}
+
+// A 2 x 2 24-bit spec that a change then spoils.
+static DibFileSpec Spoiled(const std::function<void(DibFileSpec&)>& change)
+{
+    DibFileSpec spec;
+    spec.width = 2;
+    spec.height = 2;
+    spec.pixels = PackRows(24, 2, TrueColourRows(2, 2));
+    change(spec);
+    return spec;
+}
+
+// Builds the table of files that are refused.
+static std::vector<DibRefusedCase> MakeRefusedCases()
+{
+    const std::string unknown = "Unknown DIB file format.";
+    const std::string conversion = "Image file conversion error.";
+    std::vector<DibRefusedCase> cases;
+
+    for (uint32_t size : {108u, 124u, 64u, 16u, 0u, 56u})
+        cases.push_back(Refused("header of " + std::to_string(size) + " bytes",
+                                Spoiled([size](DibFileSpec& s) { s.headerSize = size; }), unknown));
+    cases.push_back({"PNG file", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, unknown});
+    cases.push_back({"one byte", {'B'}, unknown});
+    cases.push_back({"BM and nothing more", {'B', 'M'}, unknown});
+    cases.push_back({"file header cut before the DIB header size", {'B', 'M', 30, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 40},
+                     unknown});
+    cases.push_back(
+        Refused("bare DIB of an unknown size", Spoiled([](DibFileSpec& s) { s.fileHeader = false, s.headerSize = 108; }),
+                unknown));
+
+    struct Spoil {
+        const char* name;
+        std::function<void(DibFileSpec&)> change;
+    };
+    const Spoil spoils[] = {
+        {"width 0", [](DibFileSpec& s) { s.width = 0; }},
+        {"width -2", [](DibFileSpec& s) { s.width = -2; }},
+        {"height 0", [](DibFileSpec& s) { s.height = 0; }},
+        {"width 16385", [](DibFileSpec& s) { s.width = 16385; }},
+        {"height 16385", [](DibFileSpec& s) { s.height = 16385; }},
+        {"height -16385", [](DibFileSpec& s) { s.height = -16385; }},
+        {"height -2147483648", [](DibFileSpec& s) { s.height = INT32_MIN; }},
+        {"width 2147483647", [](DibFileSpec& s) { s.width = INT32_MAX; }},
+        {"12-byte header, width 0", [](DibFileSpec& s) { s.headerSize = 12, s.width = 0; }},
+        {"12-byte header, height 20000", [](DibFileSpec& s) { s.headerSize = 12, s.height = 20000; }},
+        {"16384 x 16384 with a few bytes of pixels", [](DibFileSpec& s) { s.width = s.height = 16384; }},
+        {"bit count 0", [](DibFileSpec& s) { s.bitCount = 0; }},
+        {"bit count 2", [](DibFileSpec& s) { s.bitCount = 2; }},
+        {"bit count 15", [](DibFileSpec& s) { s.bitCount = 15; }},
+        {"bit count 64", [](DibFileSpec& s) { s.bitCount = 64; }},
+        {"RLE8 with 24 bits", [](DibFileSpec& s) { s.compression = 1; }},
+        {"RLE8 with 4 bits", [](DibFileSpec& s) { s.compression = 1, s.bitCount = 4; }},
+        {"RLE4 with 8 bits", [](DibFileSpec& s) { s.compression = 2, s.bitCount = 8; }},
+        {"bit fields with 24 bits", [](DibFileSpec& s) { s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF}; }},
+        {"bit fields with 8 bits", [](DibFileSpec& s) { s.compression = 3, s.bitCount = 8; }},
+        {"embedded JPEG", [](DibFileSpec& s) { s.compression = 4; }},
+        {"embedded PNG", [](DibFileSpec& s) { s.compression = 5; }},
+        {"alpha bit fields", [](DibFileSpec& s) { s.compression = 6, s.bitCount = 32; }},
+        {"compression 0xFFFFFFFF", [](DibFileSpec& s) { s.compression = 0xFFFFFFFF; }},
+        {"pixel data cut short", [](DibFileSpec& s) { s.pixels.resize(s.pixels.size() - 4); }},
+        {"no pixel data", [](DibFileSpec& s) { s.pixels.clear(); }},
+        {"bfOffBits past the end", [](DibFileSpec& s) { s.offBits = 1000; }},
+        {"bfOffBits 0xFFFFFFFF", [](DibFileSpec& s) { s.offBits = 0xFFFFFFFF; }},
+        {"colour table cut short",
+         [](DibFileSpec& s) { s.bitCount = 8, s.palette = Palette(10), s.pixels.clear(), s.offBits = 54; }},
+        {"biClrUsed 0xFFFFFFFF", [](DibFileSpec& s) { s.colorsUsed = 0xFFFFFFFF; }},
+        {"biClrUsed 0x40000000, a table of 4 GiB", [](DibFileSpec& s) { s.colorsUsed = 0x40000000; }},
+        {"bit-field masks cut short",
+         [](DibFileSpec& s) { s.compression = 3, s.bitCount = 16, s.pixels.clear(), s.masks = {0xF800}; }},
+        {"RLE8 stream starting at the end of the file",
+         [](DibFileSpec& s) { s.compression = 1, s.bitCount = 8, s.palette = Palette(256), s.pixels.clear(); }},
+    };
+    for (const Spoil& spoil : spoils)
+        cases.push_back(Refused(spoil.name, Spoiled(spoil.change), conversion));
+
+    Bytes cutHeader = WriteDibFile(Spoiled([](DibFileSpec&) {}));
+    cutHeader.resize(30);
+    cases.push_back({"DIB header cut short", cutHeader, conversion});
+    return cases;
+}
+
+const std::vector<DibValidCase>& ValidDibCases()
+{
+    static const std::vector<DibValidCase> cases = MakeValidCases();
+    return cases;
+}
+
+const std::vector<DibRefusedCase>& RefusedDibCases()
+{
+    static const std::vector<DibRefusedCase> cases = MakeRefusedCases();
+    return cases;
+}

@@ -1,0 +1,188 @@
+// test_platform.cpp -- the Win32 subset itself: class registry, message queue, boxes without a display, refusals.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/seams.h"
+#include "platform/win32.h"
+
+namespace {
+
+// A procedure that leaves everything to default processing.
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A procedure that keeps the screen saver from starting, as the demo's does.
+LRESULT CALLBACK NoScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOMMAND && (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER))
+        return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Registers a class with the given procedure; true on success.
+bool Register(const char* name, WNDPROC procedure)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+TEST(ClassRegistry, RegistersOnceAndUnregistersOnlyWhatItKnows)
+{
+    EXPECT_TRUE(Register("Registry", PlainProc));
+    EXPECT_FALSE(Register("Registry", PlainProc));
+    EXPECT_TRUE(UnregisterClassA("Registry", nullptr));
+    EXPECT_FALSE(UnregisterClassA("Registry", nullptr));
+    EXPECT_FALSE(UnregisterClassA("NeverRegistered", nullptr));
+    EXPECT_TRUE(Register("Registry", PlainProc));
+    EXPECT_TRUE(UnregisterClassA("Registry", nullptr));
+}
+
+TEST(ClassRegistry, AClassWithALiveWindowStaysRegistered)
+{
+    ASSERT_TRUE(Register("Busy", PlainProc));
+    HWND window = CreateWindowExA(0, "Busy", "busy", WS_POPUP, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(UnregisterClassA("Busy", nullptr));
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_FALSE(DestroyWindow(window));
+    EXPECT_TRUE(UnregisterClassA("Busy", nullptr));
+}
+
+TEST(ClassRegistry, AWindowOfAnUnknownClassIsNotMade)
+{
+    EXPECT_EQ(CreateWindowExA(0, "Unknown", "x", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST(WindowFrame, FramedWindowsGrowAndPopupsKeepTheirSize)
+{
+    RECT framed = {0, 0, 640, 480};
+    AdjustWindowRectEx(&framed, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    EXPECT_LT(framed.left, 0);
+    EXPECT_LT(framed.top, framed.left);
+    EXPECT_GT(framed.right, 640);
+    EXPECT_GT(framed.bottom, 480);
+    RECT popup = {0, 0, 640, 480};
+    AdjustWindowRectEx(&popup, WS_POPUP, FALSE, WS_EX_APPWINDOW);
+    EXPECT_EQ(popup.left, 0);
+    EXPECT_EQ(popup.top, 0);
+    EXPECT_EQ(popup.right, 640);
+    EXPECT_EQ(popup.bottom, 480);
+}
+
+TEST(MessageQueue, HandsOutPostedMessagesInOrderAndTheQuitLast)
+{
+    ASSERT_TRUE(Register("Queue", PlainProc));
+    HWND window = CreateWindowExA(0, "Queue", "q", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    PostMessageA(window, WM_KEYDOWN, 'A', 1);
+    PostQuitMessage(7);
+    PostMessageA(window, WM_KEYUP, 'A', 1);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(message.hwnd, window);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYUP));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    // Messages for a window that is destroyed go with it.
+    PostMessageA(window, WM_KEYDOWN, 'B', 1);
+    DestroyWindow(window);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    UnregisterClassA("Queue", nullptr);
+}
+
+TEST(ScreenSaver, StaysOffOnlyWhileTheWindowSwallowsTheRequest)
+{
+    struct Row {
+        const char* name;
+        WNDPROC procedure;
+        bool enabled;
+    };
+    for (Row row : {Row{"Swallows", NoScreenSaverProc, false}, Row{"Passes", PlainProc, true}}) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Register(row.name, row.procedure));
+        HWND window =
+            CreateWindowExA(0, row.name, row.name, WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOW);
+        EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, row.enabled);
+        DestroyWindow(window);
+        UnregisterClassA(row.name, nullptr);
+    }
+}
+
+TEST(MessageBoxes, WithoutADisplayGoToStandardErrorAndAnswerTheFirstButton)
+{
+    std::string display = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    testing::internal::CaptureStderr();
+    int yes = MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                          MB_YESNO | MB_ICONQUESTION);
+    int ok = MessageBoxA(nullptr, "Program Will Now Close.", "ERROR", MB_OK | MB_ICONSTOP);
+    std::string err = testing::internal::GetCapturedStderr();
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(yes, IDYES);
+    EXPECT_EQ(ok, IDOK);
+    EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\nERROR: Program Will Now Close.\n");
+}
+
+TEST(MessageBoxes, ScriptedAnswersAreRecordedWithTheirOwner)
+{
+    SeamReset();
+    SeamScriptBoxAnswers({IDNO});
+    HWND owner = reinterpret_cast<HWND>(0x1234);
+    EXPECT_EQ(MessageBoxA(owner, "text", "caption", MB_YESNO), IDNO);
+    ASSERT_EQ(SeamBoxes().size(), 1u);
+    EXPECT_EQ(SeamBoxes()[0].owner, owner);
+    EXPECT_EQ(SeamBoxes()[0].text, "text");
+    EXPECT_EQ(SeamBoxes()[0].caption, "caption");
+    EXPECT_EQ(SeamBoxes()[0].flags, static_cast<UINT>(MB_YESNO));
+    SeamReset();
+}
+
+using RefusalDeathTest = ::testing::Test;
+
+TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName)
+{
+    MSG message;
+    EXPECT_DEATH(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), "PeekMessageA");
+    EXPECT_DEATH(MessageBoxA(nullptr, "t", "c", 0x3 /* yes, no, cancel */), "MessageBoxA");
+    EXPECT_DEATH(ShowWindow(nullptr, SW_HIDE), "ShowWindow");
+    EXPECT_DEATH(GetModuleHandleA("other.dll"), "GetModuleHandleA");
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    mode.dmFields = DM_PELSWIDTH;
+    EXPECT_DEATH(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), "ChangeDisplaySettingsA");
+}
+
+TEST(DisplayMode, ModesLargerThanTheScreenAreRefused)
+{
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 16;
+    mode.dmPelsWidth = 640;
+    mode.dmPelsHeight = 480;
+    EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+    mode.dmPelsWidth = 8000;
+    mode.dmPelsHeight = 6000;
+    EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
+}
+
+}  // namespace

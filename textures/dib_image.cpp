@@ -1,0 +1,475 @@
+// dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
+#include "textures/dib_image.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/seams.h"
+#include "platform/win32.h"
+
+static const int64_t maxSide = 16384;           // longest side accepted, in pixels
+static const size_t fileHeaderBytes = 14;       // "BM", file size, reserved words, bfOffBits
+static const size_t coreHeaderBytes = 12;       // BITMAPCOREHEADER
+static const size_t infoHeaderBytes = 40;       // BITMAPINFOHEADER
+static const size_t maskBytes = 12;             // red, green and blue masks after an info header with bit fields
+static const size_t headBytes = fileHeaderBytes + infoHeaderBytes + maskBytes + 256 * 4;  // most the headers can use
+
+static const uint32_t compressionRgb = 0;        // BI_RGB
+static const uint32_t compressionRle8 = 1;       // BI_RLE8
+static const uint32_t compressionRle4 = 2;       // BI_RLE4
+static const uint32_t compressionBitFields = 3;  // BI_BITFIELDS
+
+static const char openFailedText[] = "Failed to open DIB file %s.\n";
+static const char* const outOfMemoryText = "Out of memory.";
+static const char* const unknownFormatText = "Unknown DIB file format.";
+static const char* const conversionErrorText = "Image file conversion error.";
+
+// One colour channel of a bit-field pixel: where it sits and how wide it is.
+struct DibChannel {
+    uint32_t mask;
+    int shift;
+    int bits;
+};
+
+// The working copy of the DIB header and its colour table, with what the conversion derives from them.
+struct DibHeader {
+    uint32_t headerSize;
+    int64_t width;
+    int64_t height;       // rows, always positive here
+    bool topDown;         // the file stores the top row first
+    int bitCount;
+    uint32_t compression;
+    uint64_t colourCount; // entries of the file's colour table
+    DibChannel channels[3];  // red, green, blue
+    uint64_t pixelOffset; // where the pixel array starts in the file
+    unsigned char palette[256][3];  // red, green, blue; entries the table does not give stay black
+};
+
+// Gets a block of memory, unless a test has asked this allocation to fail.
+static void* AllocateBlock(size_t bytes)
+{
+    if (SeamAllocationFails())
+        return nullptr;
+    void* block = malloc(bytes ? bytes : 1);
+    if (block)
+        SeamCountBlock(1);
+    return block;
+}
+
+// Gives back a block that AllocateBlock made; null is ignored.
+static void ReleaseBlock(void* block)
+{
+    if (!block)
+        return;
+    SeamCountBlock(-1);
+    free(block);
+}
+
+// Reads a little-endian 16-bit field.
+static uint32_t ReadWord(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+
+// Reads a little-endian 32-bit field.
+static uint32_t ReadDword(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Scales a channel value of the given number of bits (at most 8) to 0..255: 0 stays 0 and the largest gives 255.
+static unsigned ExpandChannel(uint32_t value, int bits)
+{
+    if (bits <= 0)
+        return 0;
+    uint32_t largest = (1u << bits) - 1;
+    return value * 255 / largest;
+}
+
+// Describes the channel that a mask selects; bits beyond the pixel's width are dropped.
+static DibChannel MakeChannel(uint32_t mask, int bitCount)
+{
+    if (bitCount == 16)
+        mask &= 0xffff;
+    DibChannel channel = {mask, 0, 0};
+    if (mask == 0)
+        return channel;
+    while (!(mask & (1u << channel.shift)))
+        channel.shift++;
+    int top = 31;
+    while (!(mask & (1u << top)))
+        top--;
+    channel.bits = top - channel.shift + 1;
+    return channel;
+}
+
+// Checks the header and works out the layout of the file; returns the text of the box when it is refused.
+static const char* ParseHeader(const unsigned char* head, size_t headLength, uint64_t fileSize, size_t dibStart,
+                               bool hasFileHeader, DibHeader* header)
+{
+    const unsigned char* dib = head + dibStart;
+    header->headerSize = ReadDword(dib);
+    if (header->headerSize != coreHeaderBytes && header->headerSize != infoHeaderBytes)
+        return unknownFormatText;
+    if (dibStart + header->headerSize > headLength)
+        return conversionErrorText;
+    bool isCore = header->headerSize == coreHeaderBytes;
+    int64_t height;
+    if (isCore) {
+        header->width = ReadWord(dib + 4);
+        height = ReadWord(dib + 6);
+        header->bitCount = int(ReadWord(dib + 10));
+        header->compression = compressionRgb;
+        header->colourCount = 0;
+    } else {
+        header->width = int32_t(ReadDword(dib + 4));
+        height = int32_t(ReadDword(dib + 8));
+        header->bitCount = int(ReadWord(dib + 14));
+        header->compression = ReadDword(dib + 16);
+        header->colourCount = ReadDword(dib + 32);
+    }
+    header->topDown = height < 0;
+    header->height = height < 0 ? -height : height;
+    if (header->width <= 0 || header->width > maxSide || header->height == 0 || header->height > maxSide)
+        return conversionErrorText;
+    int bitCount = header->bitCount;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return conversionErrorText;
+    uint32_t compression = header->compression;
+    bool fitsCompression = compression == compressionRgb || (compression == compressionRle8 && bitCount == 8) ||
+                           (compression == compressionRle4 && bitCount == 4) ||
+                           (compression == compressionBitFields && (bitCount == 16 || bitCount == 32));
+    if (!fitsCompression)
+        return conversionErrorText;
+
+    uint64_t tableStart = dibStart + header->headerSize;
+    if (compression == compressionBitFields) {
+        if (tableStart + maskBytes > headLength)
+            return conversionErrorText;
+        for (int c = 0; c < 3; c++)
+            header->channels[c] = MakeChannel(ReadDword(head + tableStart + 4 * c), bitCount);
+        tableStart += maskBytes;
+    } else if (bitCount == 16) {
+        header->channels[0] = MakeChannel(0x7c00, 16);
+        header->channels[1] = MakeChannel(0x03e0, 16);
+        header->channels[2] = MakeChannel(0x001f, 16);
+    } else if (bitCount == 32) {
+        header->channels[0] = MakeChannel(0x00ff0000, 32);
+        header->channels[1] = MakeChannel(0x0000ff00, 32);
+        header->channels[2] = MakeChannel(0x000000ff, 32);
+    }
+
+    if (header->colourCount == 0 && bitCount <= 8)
+        header->colourCount = uint64_t(1) << bitCount;
+    uint64_t entryBytes = isCore ? 3 : 4;
+    uint64_t tableEnd = tableStart + header->colourCount * entryBytes;
+    if (tableEnd > fileSize)
+        return conversionErrorText;
+    memset(header->palette, 0, sizeof header->palette);
+    uint64_t kept = header->colourCount < 256 ? header->colourCount : 256;
+    for (uint64_t i = 0; i < kept; i++) {
+        const unsigned char* entry = head + tableStart + i * entryBytes;
+        header->palette[i][0] = entry[2];
+        header->palette[i][1] = entry[1];
+        header->palette[i][2] = entry[0];
+    }
+
+    header->pixelOffset = hasFileHeader ? ReadDword(head + 10) : tableEnd;
+    if (header->pixelOffset >= fileSize)
+        return conversionErrorText;
+    if (compression == compressionRgb || compression == compressionBitFields) {
+        uint64_t stride = (uint64_t(header->width) * bitCount + 31) / 32 * 4;
+        uint64_t lastRow = (uint64_t(header->width) * bitCount + 7) / 8;
+        if (header->pixelOffset + stride * (header->height - 1) + lastRow > fileSize)
+            return conversionErrorText;
+    }
+    return nullptr;
+}
+
+// How many bytes of the file's pixel array the conversion reads: what the picture can use, and no more than there is.
+static uint64_t PixelArrayBytes(const DibHeader* header, uint64_t fileSize)
+{
+    uint64_t available = fileSize - header->pixelOffset;
+    uint64_t wanted;
+    if (header->compression == compressionRle8 || header->compression == compressionRle4)
+        wanted = 4 * uint64_t(header->width) * header->height + 4 * header->height + 16;
+    else
+        wanted = (uint64_t(header->width) * header->bitCount + 31) / 32 * 4 * header->height;
+    return wanted < available ? wanted : available;
+}
+
+// The output row that a file row goes to (file rows counted in storage order).
+static unsigned char* OutputRow(const DibHeader* header, unsigned char* pixels, int64_t fileRow)
+{
+    int64_t row = header->topDown ? header->height - 1 - fileRow : fileRow;
+    return pixels + row * header->width * 3;
+}
+
+// Converts palette-indexed rows of 1, 4 or 8 bits.
+static void ConvertIndexedRows(const DibHeader* header, const unsigned char* source, size_t stride,
+                               unsigned char* pixels)
+{
+    int bitCount = header->bitCount;
+    int perByte = 8 / bitCount;
+    unsigned indexMask = (1u << bitCount) - 1;
+    for (int64_t y = 0; y < header->height; y++) {
+        const unsigned char* in = source + y * stride;
+        unsigned char* out = OutputRow(header, pixels, y);
+        if (bitCount == 8) {
+            for (int64_t x = 0; x < header->width; x++, out += 3)
+                memcpy(out, header->palette[in[x]], 3);
+            continue;
+        }
+        for (int64_t x = 0; x < header->width; x++, out += 3) {
+            int shift = 8 - bitCount * (int(x % perByte) + 1);
+            unsigned index = (in[x / perByte] >> shift) & indexMask;
+            memcpy(out, header->palette[index], 3);
+        }
+    }
+}
+
+// Converts 24-bit rows: blue, green, red becomes red, green, blue.
+static void ConvertTrueColourRows(const DibHeader* header, const unsigned char* source, size_t stride,
+                                  unsigned char* pixels)
+{
+    for (int64_t y = 0; y < header->height; y++) {
+        const unsigned char* in = source + y * stride;
+        unsigned char* out = OutputRow(header, pixels, y);
+        for (int64_t x = 0; x < header->width; x++, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+}
+
+// Converts 16- and 32-bit rows through the channel masks.
+static void ConvertMaskedRows(const DibHeader* header, const unsigned char* source, size_t stride,
+                              unsigned char* pixels)
+{
+    unsigned char expand[3][256];
+    for (int c = 0; c < 3; c++) {
+        int bits = header->channels[c].bits < 8 ? header->channels[c].bits : 8;
+        for (uint32_t v = 0; v < 256; v++)
+            expand[c][v] = (unsigned char)(bits < 8 ? ExpandChannel(v & ((1u << bits) - 1), bits) : v);
+    }
+    int bytesPerPixel = header->bitCount / 8;
+    for (int64_t y = 0; y < header->height; y++) {
+        const unsigned char* in = source + y * stride;
+        unsigned char* out = OutputRow(header, pixels, y);
+        for (int64_t x = 0; x < header->width; x++, in += bytesPerPixel, out += 3) {
+            uint32_t pixel = bytesPerPixel == 2 ? ReadWord(in) : ReadDword(in);
+            for (int c = 0; c < 3; c++) {
+                const DibChannel& channel = header->channels[c];
+                uint32_t value = (pixel & channel.mask) >> channel.shift;
+                if (channel.bits > 8)
+                    value >>= channel.bits - 8;
+                out[c] = expand[c][value & 0xff];
+            }
+        }
+    }
+}
+
+// Paints one palette index into the output at column x of the given file row.
+static inline void PutIndex(const DibHeader* header, unsigned char* row, int64_t x, unsigned index)
+{
+    memcpy(row + x * 3, header->palette[index], 3);
+}
+
+// Decodes an RLE8 or RLE4 stream; runs are clipped to their row, and the pixels it never reaches stay black.
+static void DecodeRunLengths(const DibHeader* header, const unsigned char* stream, size_t length,
+                             unsigned char* pixels)
+{
+    bool isRle4 = header->compression == compressionRle4;
+    int64_t width = header->width;
+    int64_t x = 0;
+    int64_t y = 0;
+    size_t at = 0;
+    unsigned char* row = OutputRow(header, pixels, 0);
+    while (at + 2 <= length) {
+        unsigned count = stream[at];
+        unsigned value = stream[at + 1];
+        at += 2;
+        if (count > 0) {
+            int64_t end = x + count < width ? x + count : width;
+            for (int64_t i = 0; x < end; x++, i++) {
+                unsigned index = isRle4 ? ((i & 1) ? value & 0x0f : value >> 4) : value;
+                PutIndex(header, row, x, index);
+            }
+            continue;
+        }
+        if (value == 0) {
+            x = 0;
+            if (++y >= header->height)
+                return;
+            row = OutputRow(header, pixels, y);
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (at + 2 > length)
+                return;
+            x += stream[at];
+            y += stream[at + 1];
+            at += 2;
+            if (x > width || y >= header->height)
+                return;
+            row = OutputRow(header, pixels, y);
+        } else {
+            size_t dataBytes = isRle4 ? (value + 1) / 2 : value;
+            size_t available = length - at;
+            size_t usable = dataBytes < available ? dataBytes : available;
+            size_t pixelsGiven = isRle4 ? (usable * 2 < value ? usable * 2 : value) : usable;
+            int64_t end = x + int64_t(pixelsGiven) < width ? x + int64_t(pixelsGiven) : width;
+            for (int64_t i = 0; x < end; x++, i++) {
+                unsigned index = isRle4 ? ((i & 1) ? stream[at + i / 2] & 0x0f : stream[at + i / 2] >> 4)
+                                        : stream[at + i];
+                PutIndex(header, row, x, index);
+            }
+            if (usable < dataBytes)
+                return;
+            at += (dataBytes + 1) & ~size_t(1);
+        }
+    }
+}
+
+// True for 24-bit files whose rows need no filler (width a multiple of 4): they are read straight into the output.
+static bool IsPackedTrueColour(const DibHeader* header)
+{
+    return header->compression == compressionRgb && header->bitCount == 24 && header->width % 4 == 0;
+}
+
+// Turns 24-bit rows read straight into the output into red, green, blue, bottom row first.
+static void SwapRowsInPlace(const DibHeader* header, unsigned char* pixels)
+{
+    size_t rowBytes = size_t(header->width) * 3;
+    int64_t height = header->height;
+    for (int64_t y = 0; y < height; y++) {
+        unsigned char* row = pixels + size_t(y) * rowBytes;
+        for (size_t x = 0; x < rowBytes; x += 3) {
+            unsigned char blue = row[x];
+            row[x] = row[x + 2];
+            row[x + 2] = blue;
+        }
+    }
+    if (!header->topDown)
+        return;
+    for (int64_t y = 0; y < height / 2; y++) {
+        unsigned char* low = pixels + size_t(y) * rowBytes;
+        unsigned char* high = pixels + size_t(height - 1 - y) * rowBytes;
+        for (size_t x = 0; x < rowBytes; x++) {
+            unsigned char keep = low[x];
+            low[x] = high[x];
+            high[x] = keep;
+        }
+    }
+}
+
+// Converts the pixel array into the packed output block.
+static void ConvertPixels(const DibHeader* header, const unsigned char* source, size_t length, unsigned char* pixels)
+{
+    size_t stride = (size_t(header->width) * header->bitCount + 31) / 32 * 4;
+    if (header->compression == compressionRle8 || header->compression == compressionRle4) {
+        memset(pixels, 0, size_t(header->width) * header->height * 3);
+        DecodeRunLengths(header, source, length, pixels);
+    } else if (header->bitCount <= 8) {
+        ConvertIndexedRows(header, source, stride, pixels);
+    } else if (header->bitCount == 24) {
+        ConvertTrueColourRows(header, source, stride, pixels);
+    } else {
+        ConvertMaskedRows(header, source, stride, pixels);
+    }
+}
+
+// Reads the open file into a new image; on failure returns null with the text of its box in *failure.
+static RgbImage* ReadDibFile(FILE* file, const char** failure)
+{
+    *failure = openFailedText;
+    if (fseek(file, 0, SEEK_END) != 0)
+        return nullptr;
+    long endOffset = ftell(file);
+    if (endOffset <= 0 || fseek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    uint64_t fileSize = uint64_t(endOffset);
+    unsigned char head[headBytes];
+    size_t headLength = fileSize < headBytes ? size_t(fileSize) : headBytes;
+    if (fread(head, 1, headLength, file) != headLength)
+        return nullptr;
+
+    *failure = outOfMemoryText;
+    DibHeader* header = static_cast<DibHeader*>(AllocateBlock(sizeof(DibHeader)));
+    if (!header)
+        return nullptr;
+    bool hasFileHeader = headLength >= 2 && head[0] == 'B' && head[1] == 'M';
+    size_t dibStart = hasFileHeader ? fileHeaderBytes : 0;
+    *failure = headLength < dibStart + 4 ? unknownFormatText
+                                         : ParseHeader(head, headLength, fileSize, dibStart, hasFileHeader, header);
+    if (*failure) {
+        ReleaseBlock(header);
+        return nullptr;
+    }
+
+    size_t sourceLength = size_t(PixelArrayBytes(header, fileSize));
+    size_t outputLength = size_t(header->width) * size_t(header->height) * 3;
+    bool readsInPlace = IsPackedTrueColour(header);
+    unsigned char* source = readsInPlace ? nullptr : static_cast<unsigned char*>(AllocateBlock(sourceLength));
+    unsigned char* pixels = nullptr;
+    RgbImage* image = nullptr;
+    if (readsInPlace || source) {
+        pixels = static_cast<unsigned char*>(AllocateBlock(outputLength));
+        image = pixels ? static_cast<RgbImage*>(AllocateBlock(sizeof(RgbImage))) : nullptr;
+    }
+    unsigned char* target = readsInPlace ? pixels : source;
+    if (!image) {
+        *failure = outOfMemoryText;
+    } else if (fseek(file, long(header->pixelOffset), SEEK_SET) != 0 ||
+               fread(target, 1, sourceLength, file) != sourceLength) {
+        *failure = openFailedText;
+    } else {
+        if (readsInPlace)
+            SwapRowsInPlace(header, pixels);
+        else
+            ConvertPixels(header, source, sourceLength, pixels);
+        image->width = int32_t(header->width);
+        image->height = int32_t(header->height);
+        image->pixels = pixels;
+    }
+    if (*failure) {
+        ReleaseBlock(image);
+        ReleaseBlock(pixels);
+        image = nullptr;
+    }
+    ReleaseBlock(source);
+    ReleaseBlock(header);
+    return image;
+}
+
+// Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
+RgbImage* LoadDibImage(const char* fileName)
+{
+    const char* failure = openFailedText;
+    FILE* file = fileName ? fopen(fileName, "rb") : nullptr;
+    if (file) {
+        setvbuf(file, nullptr, _IONBF, 0);
+        RgbImage* image = ReadDibFile(file, &failure);
+        fclose(file);
+        if (image)
+            return image;
+    }
+    if (failure == openFailedText) {
+        const char* name = fileName ? fileName : "(null)";
+        std::string text(strlen(openFailedText) + strlen(name), '\0');
+        text.resize(size_t(snprintf(&text[0], text.size(), openFailedText, name)));
+        MessageBoxA(GetFocus(), text.c_str(), "Error", MB_OK);
+    } else {
+        MessageBoxA(GetFocus(), failure, "Error", MB_OK);
+    }
+    return nullptr;
+}
+
+// Releases an image that LoadDibImage handed over: the pixel block, then the record.
+void ReleaseDibImage(RgbImage* image)
+{
+    if (!image)
+        return;
+    ReleaseBlock(image->pixels);
+    ReleaseBlock(image);
+}

@@ -1,1 +1,0 @@
-// textures.cpp -- placeholder of the textures library until the BMP reader lands.
