@@ -81,12 +81,18 @@ bool OpenCaptureContext(int width, int height, std::string* reason)
     if (!wglMakeCurrent(capture.dc, capture.context))
         return FailContext("wglMakeCurrent", reason);
     capture.current = true;
+    mainWindow = capture.window;
+    windowDC = capture.dc;
+    glContext = capture.context;
     ResizeViewport(width, height);
     return true;
 }
 
 void CloseCaptureContext()
 {
+    mainWindow = nullptr;
+    windowDC = nullptr;
+    glContext = nullptr;
     if (capture.current) {
         DeleteTextFont();
         wglMakeCurrent(nullptr, nullptr);
