@@ -1,5 +1,5 @@
 // test_capture.cpp -- the capture tool run as a program: its frames against the demo's own window, repeatable
-// files, the video and its sound (ffprobe), and each way it can fail.
+// files, the video and its sound (ffprobe), repeatable videos, and each way it can fail.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -331,6 +331,12 @@ TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
     }
     double rms = samples ? std::sqrt(sum / static_cast<double>(samples)) : 0.0;
     EXPECT_GT(rms, 300.0) << "the sound is silent or nearly so";
+
+    fs::path again = out / "again.mp4";
+    Finished second = RunProgram({kCapture, "--frames", "1001-1090", "--video", again.string()}, data,
+                                 {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(ReadFile(video) == ReadFile(again)) << "two videos of the same range differ (picture or sound)";
     fs::remove_all(out);
 }
 

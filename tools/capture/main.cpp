@@ -1,5 +1,6 @@
 // main.cpp -- vornazava-capture: draws the demo's frames off-screen with the demo's own scene code and writes them
 // as PNG files and as an MP4 video with the tune.
+#include <GL/gl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +146,8 @@ int main(int argc, char** argv)
         return Fail(reason);
     if (!OpenCaptureContext(kWidth, kHeight, &reason))
         return Fail(reason);
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    std::string renderer = rendererName ? reinterpret_cast<const char*>(rendererName) : "an unnamed renderer";
     if (!SetUpScene())
         return Fail("the scene could not be set up (the sparkle image texture/image3.bmp did not load)");
     std::string wavPath;
@@ -183,8 +186,8 @@ int main(int argc, char** argv)
     CleanUp();
 
     const char* plural = options.frames.size() == 1 ? "" : "s";
-    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps), wrote %zu", last, drawing,
-                 drawing > 0 ? last / drawing : 0.0, options.frames.size());
+    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps) with %s; wrote %zu", last, drawing,
+                 drawing > 0 ? last / drawing : 0.0, renderer.c_str(), options.frames.size());
     if (wantPng)
         std::fprintf(stderr, " PNG file%s to %s", plural, options.pngFolder.c_str());
     if (wantVideo)

@@ -4,6 +4,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,13 @@ static std::vector<unsigned char> WavHeader(uint32_t sampleFrames)
         header.push_back(static_cast<unsigned char>(c));
     PutLittle(&header, dataBytes, 4);
     return header;
+}
+
+// Turns a float sample into 16 bits, rounded and clipped, with no dither: the same tune gives the same bytes.
+static int16_t ToSample(float value)
+{
+    float clipped = std::min(1.0f, std::max(-1.0f, value));
+    return static_cast<int16_t>(std::lrint(clipped * 32767.0f));
 }
 
 // Reads the module file whole; false with a reason when it is missing, empty or too large.
@@ -90,7 +98,7 @@ bool WriteTuneWav(const std::string& modulePath, const std::vector<int>& frames,
 
         std::vector<unsigned char> header = WavHeader(static_cast<uint32_t>(frames.size()) * kSamplesPerVideoFrame);
         written = std::fwrite(header.data(), 1, header.size(), out) == header.size();
-        std::vector<int16_t> samples(2 * kSamplesPerVideoFrame);
+        std::vector<float> samples(2 * kSamplesPerVideoFrame);
         std::vector<unsigned char> bytes(samples.size() * 2);
         size_t next = 0;
         for (int frame = 1; written && next < frames.size(); ++frame) {
@@ -102,13 +110,14 @@ bool WriteTuneWav(const std::string& modulePath, const std::vector<int>& frames,
                     break;
                 done += got;
             }
-            std::fill(samples.begin() + static_cast<std::ptrdiff_t>(2 * done), samples.end(), 0);
+            std::fill(samples.begin() + static_cast<std::ptrdiff_t>(2 * done), samples.end(), 0.0f);
             if (frames[next] != frame)
                 continue;
             ++next;
             for (size_t i = 0; i < samples.size(); ++i) {
-                bytes[2 * i] = static_cast<unsigned char>(static_cast<uint16_t>(samples[i]) & 0xFF);
-                bytes[2 * i + 1] = static_cast<unsigned char>(static_cast<uint16_t>(samples[i]) >> 8);
+                uint16_t value = static_cast<uint16_t>(ToSample(samples[i]));
+                bytes[2 * i] = static_cast<unsigned char>(value & 0xFF);
+                bytes[2 * i + 1] = static_cast<unsigned char>(value >> 8);
             }
             written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
         }

@@ -17,6 +17,7 @@
 extern char** environ;
 
 static const char kEncoder[] = "ffmpeg";
+static const int kPipeBytes = 1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
 
 static struct {
     std::string finalPath;   // the video's own name
@@ -118,6 +119,7 @@ bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::s
     }
     video.child = child;
     video.pipe = ends[1];
+    fcntl(video.pipe, F_SETPIPE_SZ, kPipeBytes);
     return true;
 }
 
