@@ -13,7 +13,7 @@
 #include "scene/caption.h"
 #include "shell/demo_window.h"
 
-static const char kClassName[] = "VornazavaCapture";
+static const char kClassName[] = "VornazavaCapture";  // the hidden window's class
 static const int kColorBits = 16;   // the colour depth the demo asks for at every opening
 
 static struct {

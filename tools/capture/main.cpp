@@ -23,15 +23,16 @@
 #include "tune_audio.h"
 #include "video_encoder.h"
 
-static const int kWidth = 640;   // the demo's picture size
-static const int kHeight = 480;
-static const char kTuneFile[] = "XMAS2.MOD";
+static const int kWidth = 640;                  // the demo's picture width
+static const int kHeight = 480;                 // and height
+static const char kTuneFile[] = "XMAS2.MOD";    // the tune, in the working directory as the demo reads it
+// The three pictures the scene loads: floor, cube, sparkle.
 static const char* const kImageFiles[] = {"texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
 
 static volatile sig_atomic_t stopAsked;  // an interrupt or termination signal arrived
 static std::string tuneFolder;           // the private folder of the tune's WAV file, empty when none
 
-// Notes that the viewer asked the capture to stop; the frame loop ends after the frame in hand.
+// Notes that the user asked the capture to stop; the frame loop ends after the frame in hand.
 static void AskStop(int) { stopAsked = 1; }
 
 // Removes everything unfinished at any exit: the video's hidden file, a running ffmpeg, the tune's WAV file.

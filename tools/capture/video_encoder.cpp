@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <vector>
 
-extern char** environ;
+extern char** environ;  // the environment ffmpeg inherits
 
-static const char kEncoder[] = "ffmpeg";
+static const char kEncoder[] = "ffmpeg";  // the encoder, looked up on PATH
 static const int kPipeBytes = 1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
 
 static struct {
