@@ -186,14 +186,13 @@ int main(int argc, char** argv)
     CloseCaptureContext();
     CleanUp();
 
-    const char* plural = options.frames.size() == 1 ? "" : "s";
-    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps) with %s; wrote %zu", last, drawing,
-                 drawing > 0 ? last / drawing : 0.0, renderer.c_str(), options.frames.size());
+    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps) with %s; wrote %zu frame%s", last,
+                 drawing, drawing > 0 ? last / drawing : 0.0, renderer.c_str(), options.frames.size(),
+                 options.frames.size() == 1 ? "" : "s");
     if (wantPng)
-        std::fprintf(stderr, " PNG file%s to %s", plural, options.pngFolder.c_str());
+        std::fprintf(stderr, " as PNG to %s", options.pngFolder.c_str());
     if (wantVideo)
-        std::fprintf(stderr, "%s frame%s to %s (%.1f s in all)", wantPng ? " and" : "", wantPng ? "" : plural,
-                     options.videoFile.c_str(), total);
+        std::fprintf(stderr, "%s into %s (%.1f s in all)", wantPng ? " and" : "", options.videoFile.c_str(), total);
     std::fputc('\n', stderr);
     return 0;
 }
