@@ -99,7 +99,8 @@ bool LayerVideoReady()
         bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && win.allowOffscreen);
         if (!accepted)
             continue;
-        if (SDL_VideoInit(driver) == 0) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             win.sdlVideo = true;
             return true;
         }

@@ -28,6 +28,20 @@ wait_until() {
 # The id of the top-level client window with this exact title, from the window tree (message boxes included).
 window_id() { xwininfo -root -tree | grep -F "\"$1\":" | awk '{print $1}' | tail -1; }
 
+# Waits until the window with this title has the keyboard focus, so that key presses reach it.
+wait_focus() {
+  wait_until 'id=$(window_id "'"$1"'"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
+    || echo "note: \"$1\" did not get the focus"
+}
+
+# Presses a key as a person does, holding it for a fifth of a second (a key pressed and released before the next
+# frame is never seen down by the frame loop).
+press() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool keyup "$1"
+}
+
 # Width, height, absolute x and y of a window.
 geometry() {
   [ -n "$1" ] || return 1
@@ -65,7 +79,7 @@ start_windowed() {
   answer_start Escape || return 1
   wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 100 || { fail "no demo window"; return 1; }
   win=$(window_id "VORNAZAVA2006 Demo")
-  sleep 0.5
+  wait_focus "VORNAZAVA2006 Demo"
 }
 
 screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
@@ -83,21 +97,22 @@ if [ "$has_wm" = 1 ]; then
     [ "$x $y" = "${left:-?} ${top:-?}" ] && [ "${top:-0}" -gt 0 ] && pass "framed window at the top-left" \
       || fail "client at $x,$y with frame $extents"
 
-    xdotool key F1
+    press F1
     if wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ] && [ "$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")")" = "$screen 0 0" ]' 100; then
       pass "F1 opens fullscreen titled VORNA ZAVA 2006 DEMO covering the screen"
     else
       fail "after F1: $(xwininfo -root -tree | grep VORNA)"
     fi
-    sleep 0.5
-    xdotool key F1
+    wait_focus "VORNA ZAVA 2006 DEMO"
+    press F1
     if wait_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(geometry "$id" | cut -d" " -f1-2)" = "640 480" ]' 100; then
       pass "F1 again opens a window"
     else
       fail "after second F1: $(xwininfo -root -tree | grep VORNA)"
     fi
     sleep 1
-    xdotool key Escape
+    wait_focus "VORNA ZAVA 2006 DEMO"
+    press Escape
     wait_exit 100
     [ "$status" = 0 ] && pass "Escape exits 0" || fail "Escape exit status $status"
     if [ -s "$SDL_DISKAUDIOFILE" ]; then
@@ -119,8 +134,8 @@ if [ "$has_wm" = 1 ]; then
     else
       fail "Yes: $(xwininfo -root -tree | grep VORNA)"
     fi
-    sleep 0.5
-    xdotool key Escape
+    wait_focus "VORNAZAVA2006 Demo"
+    press Escape
     wait_exit 100
     [ "$status" = 0 ] && pass "Escape in fullscreen exits 0" || fail "fullscreen Escape exit status $status"
   fi
