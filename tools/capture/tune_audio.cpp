@@ -9,14 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+
+#include "platform/music_settings.h"
 #include <algorithm>
 #include <string>
 #include <vector>
 
-static const std::streamoff kLargestTune = 64 * 1024 * 1024;  // the demo refuses tune files above this size
-static const int kRampingStrength = -1;     // the library's default volume ramping, as the demo's load flags ask
-static const int kInterpolationTaps = 8;    // windowed sinc interpolation, as the demo's load flags ask
-static const int kStereoSeparation = 65;    // narrowed stereo (percent), as the demo's load flags ask
 
 // Puts a little-endian value of the given byte count at the end of the header.
 static void PutLittle(std::vector<unsigned char>* out, uint32_t value, int bytes)
@@ -92,9 +90,9 @@ bool WriteTuneWav(const std::string& modulePath, const std::vector<int>& frames,
     try {
         openmpt::module player(moduleBytes);
         player.set_repeat_count(-1);
-        player.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, kRampingStrength);
-        player.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, kInterpolationTaps);
-        player.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, kStereoSeparation);
+        player.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, kRampStrength);
+        player.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, kSmoothFilterTaps);
+        player.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, kSoftStereoSeparation);
 
         std::vector<unsigned char> header = WavHeader(static_cast<uint32_t>(frames.size()) * kSamplesPerVideoFrame);
         written = std::fwrite(header.data(), 1, header.size(), out) == header.size();

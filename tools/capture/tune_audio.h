@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-const int kTuneRate = 44100;           // sample frames per second of the video's sound
+#include "platform/music_settings.h"
+
+const int kTuneRate = kMusicRate;      // sample frames per second of the video's sound
 const int kSamplesPerVideoFrame = 735; // sample frames that one 60 fps video frame lasts
 
 // Renders the module from its start with the demo's playback settings, in float as the demo does, and writes the 735
