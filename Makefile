@@ -6,8 +6,17 @@ ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 CMAKE_FLAGS := -DVZ_WERROR=$(if $(CI),ON,OFF)
+VIDEO := $(BUILD)/vornazava.mp4
+PREFIX ?= /usr/local
+BINDIR := $(PREFIX)/bin
+DATADIR := $(PREFIX)/share/vornazava
+APPSDIR := $(PREFIX)/share/applications
+ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
+DATA_FILES := XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp
+# One whole cycle of the schedule (swirl, fan with the caption, drift), drawn in the run folder, with the tune.
+CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --frames 1-3000 --video "$(abspath $(VIDEO))"
 
-.PHONY: deps configure build assets run test bench soak test-asan memcheck clean
+.PHONY: deps configure build assets run video install uninstall test bench soak test-asan memcheck clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -33,9 +42,33 @@ assets: build
 
 run: assets
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "vornazava: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"; exit 1; \
+	  echo "vornazava: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): rendering the demo as a video instead"; \
+	  $(CAPTURE_VIDEO) && echo "vornazava: the demo's video is $(abspath $(VIDEO))"; \
+	else \
+	  cd $(RUN_DIR) && ../vornazava; \
 	fi
-	@cd $(RUN_DIR) && ../vornazava
+
+video: assets
+	@$(CAPTURE_VIDEO)
+	@echo "Video written to $(VIDEO)"
+
+install: assets
+	install -Dm755 $(BUILD)/vornazava "$(DESTDIR)$(BINDIR)/vornazava"
+	install -Dm644 $(RUN_DIR)/XMAS2.MOD "$(DESTDIR)$(DATADIR)/XMAS2.MOD"
+	install -Dm644 -t "$(DESTDIR)$(DATADIR)/texture" $(RUN_DIR)/texture/image1.bmp $(RUN_DIR)/texture/image2.bmp \
+	  $(RUN_DIR)/texture/image3.bmp
+	install -Dm644 data/vornazava.svg "$(DESTDIR)$(ICONDIR)/vornazava.svg"
+	sed -e 's|@BINDIR@|$(BINDIR)|g' -e 's|@DATADIR@|$(DATADIR)|g' data/vornazava.desktop.in > $(BUILD)/vornazava.desktop
+	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
+	@if [ -z "$(DESTDIR)" ]; then \
+	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(PREFIX)/share/icons/hicolor" || true; \
+	fi
+
+uninstall:
+	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" "$(DESTDIR)$(ICONDIR)/vornazava.svg"
+	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
+	@rmdir "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
 
 test: assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "platform/bassmod.h"
+#include "platform/music_settings.h"
 #include "platform/layer.h"
 #include "platform/seams.h"
 
-static const int kRate = 44100;                        // output frequency, frames per second
-static const off_t kLargestTune = 64 * 1024 * 1024;    // tune files above this size are refused
-static const int kHeadphoneSeparation = 65;            // stereo separation (percent) of MUSIC_FLAG_SOFT_STEREO
-static const int kSmoothFilterTaps = 8;                // windowed sinc interpolation of MUSIC_FLAG_SMOOTH
 
 static struct {
     bool audioStarted;             // SDL's audio subsystem was started by BASSMOD_Init
@@ -92,7 +89,7 @@ BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
 {
     if (device != -1)
         LayerRefuse("BASSMOD_Init", "device (only -1, the default output)");
-    if (frequency != static_cast<DWORD>(kRate) || flags != 0)
+    if (frequency != static_cast<DWORD>(kMusicRate) || flags != 0)
         LayerRefuse("BASSMOD_Init", "frequency or flags");
     if (SeamShouldFail("BASSMOD_Init"))
         return FALSE;
@@ -108,7 +105,7 @@ BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
 
     SDL_AudioSpec want;
     SDL_zero(want);
-    want.freq = kRate;
+    want.freq = kMusicRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
@@ -192,11 +189,11 @@ static void ApplyLoadFlags(openmpt_module* module, DWORD flags)
 {
     openmpt_module_set_repeat_count(module, (flags & MUSIC_FLAG_LOOP) ? -1 : 0);
     openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
-                                    (flags & MUSIC_FLAG_RAMP) ? -1 : 0);
+                                    (flags & MUSIC_FLAG_RAMP) ? kRampStrength : 0);
     openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
                                     (flags & MUSIC_FLAG_SMOOTH) ? kSmoothFilterTaps : 1);
     openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
-                                    (flags & MUSIC_FLAG_SOFT_STEREO) ? kHeadphoneSeparation : 100);
+                                    (flags & MUSIC_FLAG_SOFT_STEREO) ? kSoftStereoSeparation : 100);
 }
 
 // Replaces the held tune by the module in the named file; on failure no tune is held.

@@ -57,11 +57,12 @@ TEST(GdiFonts, SelectObjectGivesBackThePreviousFontOfEachDeviceContext)
 // The file and family that fontconfig gives for a pattern such as "Courier New:bold".
 std::pair<std::string, std::string> MatchFont(const char* name)
 {
+    FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::pair<std::string, std::string> found;
     FcChar8* text = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch)
@@ -71,6 +72,7 @@ std::pair<std::string, std::string> MatchFont(const char* name)
     if (match)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 }
 

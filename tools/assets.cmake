@@ -8,3 +8,4 @@ add_executable(vornazava-assets
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/pictures.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/wav_render.cpp)
 target_link_libraries(vornazava-assets PRIVATE PkgConfig::OPENMPT)
+target_include_directories(vornazava-assets PRIVATE ${CMAKE_SOURCE_DIR})

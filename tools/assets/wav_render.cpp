@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/music_settings.h"
+
 // Appends a little-endian value of `bytes` bytes.
 static void PutLittle(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -16,6 +18,11 @@ bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, doub
   try {
     openmpt::module player(module);
     player.set_repeat_count(-1);
+    // Played as the demo plays it, and rounded without dither so that every run writes the same file.
+    player.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, kRampStrength);
+    player.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, kSmoothFilterTaps);
+    player.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, kSoftStereoSeparation);
+    player.ctl_set_integer("dither", 0);
     if (seconds <= 0) seconds = player.get_duration_seconds();
     size_t frames = static_cast<size_t>(std::llround(seconds * wavRate));
     samples.resize(frames * 2);

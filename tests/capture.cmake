@@ -1,0 +1,12 @@
+# Tests of the frame capture: its command line, its frames against the demo's own window, the video, its errors;
+# and the installation with its desktop entry.
+vz_test(test_capture_options SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture_options.cpp
+        ${CMAKE_SOURCE_DIR}/tools/capture/frame_list.cpp ${CMAKE_SOURCE_DIR}/tools/capture/options.cpp)
+target_include_directories(test_capture_options PRIVATE ${CMAKE_SOURCE_DIR})
+
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+vz_test(test_capture SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture.cpp LIBS shell PkgConfig::STB)
+add_dependencies(test_capture vornazava-capture vornazava-assets)
+
+vz_script_test(install_entry install.sh WM)
+vz_script_test(make_run_headless make_video.sh)

@@ -1,0 +1,418 @@
+// test_capture.cpp -- the capture tool run as a program: its frames against the demo's own window, repeatable
+// files, the video and its sound (ffprobe), repeatable videos, and each way it can fail.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/seams.h"
+#include "platform/win32.h"
+#include "scene/frame.h"
+#include "shell/demo_window.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kWidth = 640;
+const int kHeight = 480;
+const std::string kCapture = std::string(VZ_BUILD_DIR) + "/vornazava-capture";
+
+// What a finished program left behind.
+struct Finished {
+    int status = -1;       // exit status, -1 when it did not exit normally
+    std::string out;       // standard output
+    std::string err;       // standard error
+};
+
+// Environment changes for one run: a value to set, or nullptr to remove the variable.
+using EnvChanges = std::map<std::string, const char*>;
+
+// Reads a whole file (empty when it cannot be read).
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs a program with an argument vector in a folder, with the environment changed as given, and waits for it.
+Finished RunProgram(const std::vector<std::string>& words, const fs::path& folder, const EnvChanges& changes = {})
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        size_t equals = text.find('=');
+        if (equals != std::string::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& change : changes) {
+        if (change.second)
+            variables[change.first] = change.second;
+        else
+            variables.erase(change.first);
+    }
+    std::vector<std::string> envText;
+    for (const auto& variable : variables)
+        envText.push_back(variable.first + "=" + variable.second);
+    std::vector<char*> envp;
+    for (std::string& text : envText)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argText = words;
+    std::vector<char*> argv;
+    for (std::string& word : argText)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    char outName[] = "/tmp/vz-capture-out.XXXXXX";
+    char errName[] = "/tmp/vz-capture-err.XXXXXX";
+    int outFd = mkstemp(outName);
+    int errFd = mkstemp(errName);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t child = 0;
+    Finished run;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else
+        run.err = "could not start " + words[0];
+    posix_spawn_file_actions_destroy(&actions);
+    close(outFd);
+    close(errFd);
+    run.out = ReadFile(outName);
+    run.err += ReadFile(errName);
+    unlink(outName);
+    unlink(errName);
+    return run;
+}
+
+// Makes a fresh private folder.
+fs::path MakeFolder(const std::string& name)
+{
+    fs::path folder = fs::temp_directory_path() / ("vz-capture-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FileNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The RGB pixels of a PNG file, top row first; empty when it is not a 640 x 480 picture.
+std::vector<unsigned char> LoadPng(const fs::path& path)
+{
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    std::vector<unsigned char> rgb;
+    if (pixels && width == kWidth && height == kHeight)
+        rgb.assign(pixels, pixels + static_cast<size_t>(kWidth) * kHeight * 3);
+    stbi_image_free(pixels);
+    return rgb;
+}
+
+// Says how two pictures differ: the number of differing pixels and the first of them; empty when equal.
+std::string CompareFrames(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& got)
+{
+    if (expected.size() != got.size())
+        return "sizes differ: " + std::to_string(expected.size()) + " and " + std::to_string(got.size());
+    size_t differing = 0, first = 0;
+    for (size_t pixel = 0; pixel < expected.size() / 3; ++pixel)
+        if (std::memcmp(&expected[3 * pixel], &got[3 * pixel], 3) != 0) {
+            if (differing++ == 0)
+                first = pixel;
+        }
+    if (differing == 0)
+        return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels differ; first at x %zu y %zu: %d,%d,%d here, %d,%d,%d there",
+                  differing, first % kWidth, first / kWidth, expected[3 * first], expected[3 * first + 1],
+                  expected[3 * first + 2], got[3 * first], got[3 * first + 1], got[3 * first + 2]);
+    return text;
+}
+
+// The properties ffprobe gives for one stream of a file ("v:0" or "a:0"), as key=value pairs.
+std::map<std::string, std::string> ProbeStream(const fs::path& file, const char* stream)
+{
+    Finished run = RunProgram({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", stream,
+                          "-show_entries", "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration,"
+                          "sample_rate,channels,pix_fmt",
+                          "-of", "default=noprint_wrappers=1", file.string()},
+                         file.parent_path());
+    std::map<std::string, std::string> values;
+    size_t at = 0;
+    while (at < run.out.size()) {
+        size_t end = run.out.find('\n', at);
+        if (end == std::string::npos)
+            end = run.out.size();
+        std::string line = run.out.substr(at, end - at);
+        size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+        at = end + 1;
+    }
+    return values;
+}
+
+// The data folder shared by the tests, written once by the asset maker.
+class Capture : public ::testing::Test {
+protected:
+    static fs::path data;
+    static void SetUpTestSuite()
+    {
+        data = MakeFolder("data");
+        Finished made = RunProgram({std::string(VZ_BUILD_DIR) + "/vornazava-assets", data.string()}, data);
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+    static void TearDownTestSuite() { fs::remove_all(data); }
+};
+fs::path Capture::data;
+
+// Frames on both sides of the approach's end, of each change of program and of the end of the cycle.
+const std::vector<int> kCheckedFrames = {1,    2,    3,    700,  701,  702,  999,  1000, 1001, 1002,
+                                         1500, 1999, 2000, 2001, 2002, 2500, 2999, 3000, 3001, 3002};
+
+// The frame list option that names the checked frames.
+std::string CheckedFrameList()
+{
+    std::string list;
+    for (int frame : kCheckedFrames)
+        list += (list.empty() ? "" : ",") + std::to_string(frame);
+    return list;
+}
+
+TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
+{
+    fs::path shots = MakeFolder("window-shots");
+    fs::path headless = MakeFolder("headless-shots");
+    Finished captured = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", shots.string()}, data);
+    ASSERT_EQ(captured.status, 0) << captured.err;
+    Finished offscreen = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", headless.string()}, data,
+                               {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+    ASSERT_EQ(offscreen.status, 0) << offscreen.err;
+
+    std::vector<std::string> expectedNames;
+    char name[32];
+    for (int frame : kCheckedFrames) {
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        expectedNames.push_back(name);
+    }
+    EXPECT_EQ(FileNames(shots), expectedNames);
+    EXPECT_EQ(FileNames(headless), expectedNames);
+
+    ASSERT_EQ(chdir(data.c_str()), 0);
+    SeamReset();
+    SeamSilenceBoxes(true);
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", kWidth, kHeight, 16, false));
+    std::vector<unsigned char> bottomUp(static_cast<size_t>(kWidth) * kHeight * 3), drawn(bottomUp.size());
+    size_t next = 0;
+    for (int frame = 1; frame <= kCheckedFrames.back(); ++frame) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        ASSERT_TRUE(RenderFrame());
+        if (kCheckedFrames[next] == frame) {
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            for (int row = 0; row < kHeight; ++row)
+                std::memcpy(&drawn[static_cast<size_t>(row) * kWidth * 3],
+                            &bottomUp[static_cast<size_t>(kHeight - 1 - row) * kWidth * 3], kWidth * 3);
+            std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+            EXPECT_EQ(CompareFrames(drawn, LoadPng(shots / name)), "") << "frame " << frame << ", X11 capture";
+            EXPECT_EQ(CompareFrames(drawn, LoadPng(headless / name)), "") << "frame " << frame
+                                                                            << ", capture without a display";
+            ++next;
+        }
+        SwapBuffers(windowDC);
+    }
+    CloseDemoWindow();
+    SeamReset();
+    fs::remove_all(shots);
+    fs::remove_all(headless);
+}
+
+TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
+{
+    fs::path first = MakeFolder("first");
+    fs::path second = MakeFolder("second");
+    const std::string frames = "1,998-1003,2500";
+    for (const fs::path& folder : {first, second}) {
+        Finished run = RunProgram({kCapture, "--frames", frames, "--png", folder.string()}, data);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    std::vector<std::string> names = FileNames(first);
+    EXPECT_EQ(names, (std::vector<std::string>{"frame-000001.png", "frame-000998.png", "frame-000999.png",
+                                               "frame-001000.png", "frame-001001.png", "frame-001002.png",
+                                               "frame-001003.png", "frame-002500.png"}));
+    EXPECT_EQ(FileNames(second), names);
+    for (const std::string& name : names) {
+        std::string bytes = ReadFile(first / name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_TRUE(bytes == ReadFile(second / name)) << name << " differs between the two captures";
+    }
+    EXPECT_TRUE(ReadFile(first / "frame-000001.png") != ReadFile(first / "frame-002500.png"))
+        << "frames of different programs look the same";
+    fs::remove_all(first);
+    fs::remove_all(second);
+}
+
+TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
+{
+    fs::path out = MakeFolder("video");
+    fs::path video = out / "short.mp4";
+    const int frames = 90;
+    Finished run = RunProgram({kCapture, "--frames", "1001-1090", "--video", video.string()}, data,
+                         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("frame 1090 of 1090"), std::string::npos) << run.err;
+    EXPECT_EQ(FileNames(out), std::vector<std::string>{"short.mp4"}) << "nothing else is left beside the video";
+
+    std::map<std::string, std::string> picture = ProbeStream(video, "v:0");
+    EXPECT_EQ(picture["codec_name"], "h264");
+    EXPECT_EQ(picture["width"], "640");
+    EXPECT_EQ(picture["height"], "480");
+    EXPECT_EQ(picture["pix_fmt"], "yuv420p");
+    EXPECT_EQ(picture["r_frame_rate"], "60/1");
+    EXPECT_EQ(picture["nb_read_frames"], std::to_string(frames));
+    EXPECT_NEAR(std::atof(picture["duration"].c_str()), frames / 60.0, 0.001);
+
+    std::map<std::string, std::string> sound = ProbeStream(video, "a:0");
+    EXPECT_EQ(sound["codec_name"], "aac");
+    EXPECT_EQ(sound["sample_rate"], "44100");
+    EXPECT_EQ(sound["channels"], "2");
+    EXPECT_NEAR(std::atof(sound["duration"].c_str()), frames / 60.0, 1024.0 / 44100.0);
+
+    fs::path raw = out / "sound.raw";
+    Finished decoded = RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-i", video.string(), "-map", "0:a:0", "-f", "s16le",
+                              "-ac", "1", "-ar", "44100", raw.string()},
+                             out);
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    std::string bytes = ReadFile(raw);
+    size_t samples = bytes.size() / 2;
+    EXPECT_NEAR(static_cast<double>(samples), frames * 735.0, 1024.0);
+    double sum = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        int16_t value;
+        std::memcpy(&value, &bytes[2 * i], 2);
+        sum += static_cast<double>(value) * value;
+    }
+    double rms = samples ? std::sqrt(sum / static_cast<double>(samples)) : 0.0;
+    EXPECT_GT(rms, 300.0) << "the sound is silent or nearly so";
+
+    fs::path again = out / "again.mp4";
+    Finished second = RunProgram({kCapture, "--frames", "1001-1090", "--video", again.string()}, data,
+                                 {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(ReadFile(video) == ReadFile(again)) << "two videos of the same range differ (picture or sound)";
+    fs::remove_all(out);
+}
+
+// One way the capture can fail and what it must say.
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;   // after the program name; {out} stands for the output folder
+    std::vector<const char*> dataFiles;   // the data files in the folder it runs in
+    EnvChanges changes;                   // environment of the run
+    int status;                           // the exit status expected
+    const char* message;                  // a piece of what standard error must say
+};
+
+TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
+{
+    fs::path out = MakeFolder("failures");
+    fs::path scratch = MakeFolder("scratch");
+    fs::path fakeTools = MakeFolder("fake-tools");
+    std::ofstream(fakeTools / "ffmpeg") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(fakeTools / "ffmpeg", fs::perms::owner_all);
+    std::ofstream(out / "a-file") << "not a folder\n";
+    const std::string fakePath = fakeTools.string();
+    const std::vector<const char*> all = {"XMAS2.MOD", "texture/image1.bmp", "texture/image2.bmp",
+                                          "texture/image3.bmp"};
+    const std::vector<const char*> imagesOnly(all.begin() + 1, all.end());
+    const FailureCase cases[] = {
+        {"ffmpeg missing", {"--frames", "1-5", "--video", "{out}/v.mp4"}, all, {{"PATH", "/nonexistent"}}, 1,
+         "ffmpeg was not found on PATH"},
+        {"ffmpeg stops at once", {"--frames", "1-100", "--video", "{out}/v.mp4"}, all, {{"PATH", fakePath.c_str()}},
+         1, "ffmpeg stopped before the video was complete (it exited with status 3"},
+        {"video under a file", {"--frames", "1", "--video", "{out}/a-file/v.mp4"}, all, {}, 1,
+         "cannot write the video"},
+        {"video in a missing folder", {"--frames", "1", "--video", "{out}/no/such/v.mp4"}, all, {}, 1,
+         "cannot write the video"},
+        {"video named like a folder", {"--frames", "1", "--video", "{out}"}, all, {}, 1, "it is a folder"},
+        {"PNG folder under a file", {"--frames", "1", "--png", "{out}/a-file/png"}, all, {}, 1,
+         "cannot write PNG files into"},
+        {"no data at all", {"--frames", "1", "--png", "{out}/png"}, {}, {}, 1,
+         "the data file texture/image1.bmp is missing"},
+        {"sparkle image missing", {"--frames", "1", "--png", "{out}/png"}, {"texture/image1.bmp", "texture/image2.bmp"},
+         {}, 1, "the data file texture/image3.bmp is missing"},
+        {"tune missing for the video", {"--frames", "1", "--video", "{out}/v.mp4"}, imagesOnly, {}, 1,
+         "the data file XMAS2.MOD is missing"},
+        {"display that does not answer", {"--frames", "1", "--png", "{out}/png"}, all, {{"DISPLAY", ":9999"}}, 1,
+         "no OpenGL context could be made"},
+        {"no usable video driver", {"--frames", "1", "--png", "{out}/png"}, all,
+         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}}, 1,
+         "no OpenGL context could be made"},
+        {"malformed frame list", {"--frames", "5-3", "--png", "{out}/png"}, all, {}, 2, "runs backwards"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = MakeFolder("run");
+        fs::create_directories(folder / "texture");
+        for (const char* file : c.dataFiles)
+            fs::copy_file(data / file, folder / file);
+        std::vector<std::string> words = {kCapture};
+        for (std::string argument : c.arguments) {
+            size_t at = argument.find("{out}");
+            if (at != std::string::npos)
+                argument.replace(at, 5, out.string());
+            words.push_back(argument);
+        }
+        EnvChanges changes = c.changes;
+        changes["TMPDIR"] = scratch.c_str();
+        Finished run = RunProgram(words, folder, changes);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("vornazava-capture: ", 0), 0u) << run.err;
+        EXPECT_EQ(FileNames(out), std::vector<std::string>{"a-file"}) << "a failed run leaves no file";
+        EXPECT_EQ(FileNames(scratch), std::vector<std::string>{}) << "nor a temporary one";
+        fs::remove_all(folder);
+    }
+    fs::remove_all(out);
+    fs::remove_all(scratch);
+    fs::remove_all(fakeTools);
+}
+
+}  // namespace

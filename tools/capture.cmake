@@ -1,0 +1,12 @@
+# The frame capture: draws the demo's frames off-screen and writes PNG files and an MP4 video with the tune.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+add_executable(vornazava-capture
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/options.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/frame_list.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/capture_context.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/png_frame.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/tune_audio.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/video_encoder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/progress.cpp)
+target_link_libraries(vornazava-capture PRIVATE shell PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::STB)

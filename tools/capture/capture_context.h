@@ -1,0 +1,13 @@
+// capture_context.h -- the never-shown window and OpenGL context that the capture draws the scene in.
+#pragma once
+
+#include <string>
+
+// Makes a hidden window of the given client size with the demo's pixel format and makes its context current
+// (through SDL's offscreen driver when there is no display), standing in for the display window in the shell's
+// handles that the scene draws with (the caption's font is made on windowDC); false with a reason, everything undone.
+bool OpenCaptureContext(int width, int height, std::string* reason);
+// Deletes the scene's font lists and releases the context, device context, window and class; harmless when closed.
+void CloseCaptureContext();
+// Reads the picture drawn so far into the back buffer as rows of RGB bytes, top row first.
+void ReadCaptureFrame(int width, int height, unsigned char* rgb);

@@ -1,0 +1,60 @@
+// frame_list.cpp -- reads the capture's list of frame numbers and ranges.
+#include "frame_list.h"
+
+#include <algorithm>
+#include <cctype>
+
+// Reads one frame number at text[*at...]; false when there are no digits or the number is out of range.
+static bool ReadNumber(const std::string& text, size_t* at, int* number)
+{
+    size_t start = *at;
+    long value = 0;
+    while (*at < text.size() && std::isdigit(static_cast<unsigned char>(text[*at]))) {
+        value = value * 10 + (text[*at] - '0');
+        if (value > kLastFrameNumber)
+            return false;
+        ++*at;
+    }
+    if (*at == start || value < 1)
+        return false;
+    *number = static_cast<int>(value);
+    return true;
+}
+
+bool ParseFrameList(const std::string& text, std::vector<int>* frames, std::string* reason)
+{
+    frames->clear();
+    size_t at = 0;
+    for (;;) {
+        size_t itemStart = at;
+        size_t itemEnd = text.find(',', at);
+        if (itemEnd == std::string::npos)
+            itemEnd = text.size();
+        std::string item = text.substr(itemStart, itemEnd - itemStart);
+        size_t inside = 0;
+        int first = 0, last = 0;
+        bool good = ReadNumber(item, &inside, &first);
+        last = first;
+        if (good && inside < item.size() && item[inside] == '-') {
+            ++inside;
+            good = ReadNumber(item, &inside, &last);
+        }
+        if (!good || inside != item.size()) {
+            *reason = "\"" + item + "\" is not a frame number (1 to " + std::to_string(kLastFrameNumber) +
+                      ") or a range of them such as 10-20";
+            return false;
+        }
+        if (last < first) {
+            *reason = "the range \"" + item + "\" runs backwards";
+            return false;
+        }
+        for (int frame = first; frame <= last; ++frame)
+            frames->push_back(frame);
+        if (itemEnd == text.size())
+            break;
+        at = itemEnd + 1;
+    }
+    std::sort(frames->begin(), frames->end());
+    frames->erase(std::unique(frames->begin(), frames->end()), frames->end());
+    return true;
+}

@@ -1,0 +1,198 @@
+// main.cpp -- vornazava-capture: draws the demo's frames off-screen with the demo's own scene code and writes them
+// as PNG files and as an MP4 video with the tune.
+#include <GL/gl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "capture_context.h"
+#include "options.h"
+#include "png_frame.h"
+#include "progress.h"
+#include "scene/frame.h"
+#include "scene/setup.h"
+#include "tune_audio.h"
+#include "video_encoder.h"
+
+static const int kWidth = 640;                  // the demo's picture width
+static const int kHeight = 480;                 // and height
+static const char kTuneFile[] = "XMAS2.MOD";    // the tune, in the working directory as the demo reads it
+// The three pictures the scene loads: floor, cube, sparkle.
+static const char* const kImageFiles[] = {"texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
+
+static volatile sig_atomic_t stopAsked;  // an interrupt or termination signal arrived
+static std::string tuneFolder;           // the private folder of the tune's WAV file, empty when none
+
+// Notes that the user asked the capture to stop; the frame loop ends after the frame in hand.
+static void AskStop(int) { stopAsked = 1; }
+
+// Removes everything unfinished at any exit: the video's hidden file, a running ffmpeg, the tune's WAV file.
+static void CleanUp()
+{
+    DiscardVideo();
+    if (!tuneFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(tuneFolder, ignored);
+        tuneFolder.clear();
+    }
+}
+
+// Prints an error in the tool's name and returns the failure status.
+static int Fail(const std::string& text)
+{
+    EndProgress();
+    std::fprintf(stderr, "vornazava-capture: %s\n", text.c_str());
+    CloseCaptureContext();
+    CleanUp();
+    return 1;
+}
+
+// True when the path names a regular file that can be read.
+static bool IsReadableFile(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+}
+
+// Checks that the data files the run needs are in the working directory; false with a reason naming the first missing.
+static bool FindDataFiles(bool needTune, std::string* reason)
+{
+    std::vector<const char*> needed(std::begin(kImageFiles), std::end(kImageFiles));
+    if (needTune)
+        needed.insert(needed.begin(), kTuneFile);
+    for (const char* file : needed)
+        if (!IsReadableFile(file)) {
+            std::error_code ignored;
+            *reason = std::string("the data file ") + file + " is missing from " +
+                      std::filesystem::current_path(ignored).string() +
+                      " (run the capture in the folder that `make assets` fills, build/run)";
+            return false;
+        }
+    return true;
+}
+
+// Makes the PNG folder if needed and proves that files can be made in it; false with a reason otherwise.
+static bool PreparePngFolder(const std::string& folder, std::string* reason)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        *reason = "cannot write PNG files into " + folder + ": " + (error ? error.message() : "not a folder");
+        return false;
+    }
+    std::string probe = (std::filesystem::path(folder) / ".vornazava-capture.XXXXXX").string();
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *reason = "cannot write PNG files into " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(name.data());
+    return true;
+}
+
+// Renders the sound of the listed frames into a WAV file in a private temporary folder.
+static bool PrepareTune(const std::vector<int>& frames, std::string* wavPath, std::string* reason)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vornazava-capture.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        *reason = "cannot make a temporary folder for the tune in " + pattern + ": " + std::strerror(errno);
+        return false;
+    }
+    tuneFolder = name.data();
+    *wavPath = tuneFolder + "/tune.wav";
+    return WriteTuneWav(kTuneFile, frames, *wavPath, reason);
+}
+
+int main(int argc, char** argv)
+{
+    CaptureOptions options;
+    std::string reason;
+    if (!ParseCaptureOptions(argc, argv, &options, &reason)) {
+        std::fprintf(stderr, "vornazava-capture: %s\n%s", reason.c_str(), CaptureUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CaptureUsage(), stdout);
+        return 0;
+    }
+    bool wantVideo = !options.videoFile.empty();
+    bool wantPng = !options.pngFolder.empty();
+
+    std::atexit(CleanUp);
+    struct sigaction stop = {};
+    stop.sa_handler = AskStop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    if (!FindDataFiles(wantVideo, &reason))
+        return Fail(reason);
+    if (wantVideo && !ReserveVideoFile(options.videoFile, &reason))
+        return Fail(reason);
+    if (!OpenCaptureContext(kWidth, kHeight, &reason))
+        return Fail(reason);
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    std::string renderer = rendererName ? reinterpret_cast<const char*>(rendererName) : "an unnamed renderer";
+    if (!SetUpScene())
+        return Fail("the scene could not be set up (the sparkle image texture/image3.bmp did not load)");
+    std::string wavPath;
+    if (wantVideo && (!PrepareTune(options.frames, &wavPath, &reason) ||
+                      !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
+        return Fail(reason);
+    if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
+        return Fail(reason);
+
+    std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+    int last = options.frames.back();
+    size_t next = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int frame = 1; frame <= last; ++frame) {
+        if (stopAsked)
+            return Fail("stopped at frame " + std::to_string(frame) + "; nothing was finished");
+        RenderFrame();
+        if (options.frames[next] == frame) {
+            ++next;
+            ReadCaptureFrame(kWidth, kHeight, rgb.data());
+            if (wantPng &&
+                !WritePngFrame((std::filesystem::path(options.pngFolder) / FramePngName(frame)).string(), kWidth,
+                               kHeight, rgb.data(), &reason))
+                return Fail(reason);
+            if (wantVideo && !SendVideoFrame(rgb.data(), rgb.size(), &reason))
+                return Fail(reason);
+        }
+        ShowProgress(frame, last, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    double drawing = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EndProgress();
+    if (wantVideo && !FinishVideoEncoder(&reason))
+        return Fail(reason);
+    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    CloseCaptureContext();
+    CleanUp();
+
+    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps) with %s; wrote %zu frame%s", last,
+                 drawing, drawing > 0 ? last / drawing : 0.0, renderer.c_str(), options.frames.size(),
+                 options.frames.size() == 1 ? "" : "s");
+    if (wantPng)
+        std::fprintf(stderr, " as PNG to %s", options.pngFolder.c_str());
+    if (wantVideo)
+        std::fprintf(stderr, "%s into %s (%.1f s in all)", wantPng ? " and" : "", options.videoFile.c_str(), total);
+    std::fputc('\n', stderr);
+    return 0;
+}

@@ -1,0 +1,182 @@
+// video_encoder.cpp -- runs ffmpeg as a child with an argument vector and feeds it frames through a pipe.
+#include "video_encoder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+extern char** environ;  // the environment ffmpeg inherits
+
+static const char kEncoder[] = "ffmpeg";  // the encoder, looked up on PATH
+static const int kPipeBytes = 1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
+
+static struct {
+    std::string finalPath;   // the video's own name
+    std::string partPath;    // the hidden file ffmpeg writes into until it has finished
+    pid_t child;             // ffmpeg's process id, 0 when it is not running
+    int pipe;                // our end of ffmpeg's standard input, -1 when closed
+} video = {"", "", 0, -1};
+
+bool ReserveVideoFile(const std::string& path, std::string* reason)
+{
+    std::filesystem::path target(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(target, error)) {
+        *reason = "cannot write the video " + path + ": it is a folder";
+        return false;
+    }
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *reason = "cannot write the video " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    video.finalPath = path;
+    video.partPath = name.data();
+    return true;
+}
+
+// Waits for ffmpeg to end and describes how it ended; true when it exited with status 0.
+static bool WaitForEncoder(std::string* how)
+{
+    int status = 0;
+    pid_t waited;
+    do
+        waited = waitpid(video.child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    video.child = 0;
+    if (waited < 0) {
+        *how = std::string("could not be waited for: ") + std::strerror(errno);
+        return false;
+    }
+    if (WIFEXITED(status)) {
+        *how = "exited with status " + std::to_string(WEXITSTATUS(status));
+        return WEXITSTATUS(status) == 0;
+    }
+    *how = WIFSIGNALED(status) ? "was ended by signal " + std::to_string(WTERMSIG(status)) : "ended abnormally";
+    return false;
+}
+
+bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::string* reason)
+{
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::vector<std::string> words = {
+        kEncoder, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
+        "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", "60", "-i", "pipe:0",
+        "-f", "wav", "-i", "file:" + wavPath,
+        "-map", "0:v:0", "-map", "1:a:0",
+        "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+        "-c:a", "aac", "-b:a", "192k",
+        "-movflags", "+faststart", "-f", "mp4", "file:" + video.partPath,
+    };
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        *reason = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    int failure = posix_spawnp(&child, kEncoder, &actions, &attributes, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(ends[0]);
+    if (failure != 0) {
+        close(ends[1]);
+        if (failure == ENOENT)
+            *reason = "ffmpeg was not found on PATH; it makes the video (Debian package ffmpeg)";
+        else
+            *reason = std::string("ffmpeg could not be started: ") + std::strerror(failure);
+        return false;
+    }
+    video.child = child;
+    video.pipe = ends[1];
+    fcntl(video.pipe, F_SETPIPE_SZ, kPipeBytes);
+    return true;
+}
+
+bool SendVideoFrame(const unsigned char* rgb, size_t bytes, std::string* reason)
+{
+    size_t sent = 0;
+    while (sent < bytes) {
+        ssize_t wrote = write(video.pipe, rgb + sent, bytes - sent);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0) {
+            int writeError = errno;
+            close(video.pipe);
+            video.pipe = -1;
+            std::string how;
+            WaitForEncoder(&how);
+            *reason = "ffmpeg stopped before the video was complete (it " + how + "; " + std::strerror(writeError) +
+                      ")";
+            return false;
+        }
+        sent += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+bool FinishVideoEncoder(std::string* reason)
+{
+    close(video.pipe);
+    video.pipe = -1;
+    std::string how;
+    if (!WaitForEncoder(&how)) {
+        *reason = "ffmpeg failed: it " + how;
+        return false;
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    if (chmod(video.partPath.c_str(), 0666 & ~mask) != 0 || rename(video.partPath.c_str(), video.finalPath.c_str()) != 0) {
+        *reason = "cannot write the video " + video.finalPath + ": " + std::strerror(errno);
+        return false;
+    }
+    video.partPath.clear();
+    return true;
+}
+
+void DiscardVideo()
+{
+    if (video.pipe >= 0) {
+        close(video.pipe);
+        video.pipe = -1;
+    }
+    if (video.child > 0) {
+        kill(video.child, SIGTERM);
+        std::string how;
+        WaitForEncoder(&how);
+    }
+    if (!video.partPath.empty()) {
+        unlink(video.partPath.c_str());
+        video.partPath.clear();
+    }
+}
