@@ -9,7 +9,7 @@ display="$here/../tests/with-display.sh"
 out=$(mktemp -d /tmp/vz-bench.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 switch_runs=${SWITCH_RUNS:-3}
-frame_rounds=${FRAME_ROUNDS:-3}
+frame_rounds=${FRAME_ROUNDS:-5}
 run="$build/run"
 [ -f "$run/XMAS2.MOD" ] || { echo "run-bench.sh: no tune in $run (make assets)" >&2; exit 2; }
 
@@ -38,6 +38,7 @@ cat "$out"/switch_no_* >"$out/switch_no"
 cat "$out"/switch_yes_* >"$out/switch_yes"
 step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
 step music "$build/vz-bench-music" "$run" 300
+[ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv
 
 # Switch times by direction: a windowed start's odd switches go to fullscreen, a fullscreen start's to a window.
 awk -F= '/^switch_ms=/ { n++; print $2 > (n % 2 ? "'"$out"'/to_full" : "'"$out"'/to_window") }' "$out/switch_no"
@@ -53,12 +54,17 @@ all=$(value frame process_allocs_per_frame)
 minimised=$(value desktop minimised_core_percent); minimised_music=$(value desktop minimised_music_core_percent)
 demo_peak=$(value desktop demo_peak_kib); minimal_peak=$(value desktop minimal_peak_kib)
 music=$(value music music_core_percent)
+# Microseconds per load of the reader benchmark $1 (e.g. Ours/TrueColour24).
+reader_us() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
+# Time of our reader over another's on one file, from the reader benchmark.
+reader_ratio() { awk -v a="$(reader_us "$1")" -v b="$(reader_us "$2")" 'BEGIN { if (a && b) printf "%.2f", a / b; else printf "?" }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 above=$(awk -v a="${demo_peak:-0}" -v b="${minimal_peak:-0}" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 
 row() { printf '%-54s %-16s %-16s %-18s %-12s %s\n' "$@"; }
 echo
-echo "Benchmarks: $(value frame renderer), Xvfb, 640 x 480, $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Benchmarks: $(value frame renderer), Xvfb, 640 x 480, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" \
+  "at the start; $(date -u '+%Y-%m-%d %H:%M UTC')"
 row "Measure" "Demo" "Reference" "Figure" "Target" "Verdict"
 row "Frame rate: RenderFrame + swap / clear + swap" "${demo_fps:-?} fps" "${bare_fps:-?} fps" "${ratio:-?}" ">= 0.35" \
     "$(verdict "${ratio:-0} >= 0.35")"
@@ -80,3 +86,11 @@ row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "
     "+${above} MiB" "<= 20 MiB" "$(verdict "${above} <= 20")"
 row "Music rendering, the demo's settings" "${music:-?} %" "" "of one core" "< 0.5 %" \
     "$(verdict "${music:-99} < 0.5")"
+if [ -s "$out/reader" ]; then
+  row "BMP reader, 24-bit 256 x 256: ours / stb_image" "$(reader_us Ours/TrueColour24) us" \
+      "$(reader_us Stb/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Stb/TrueColour24)" "" ""
+  row "BMP reader, 24-bit 256 x 256: ours / SDL_LoadBMP" "$(reader_us Ours/TrueColour24) us" \
+      "$(reader_us Sdl/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Sdl/TrueColour24)" "" ""
+  row "BMP reader, RLE8 256 x 256: ours / SDL_LoadBMP" "$(reader_us Ours/RunLength8) us" \
+      "$(reader_us Sdl/RunLength8) us" "$(reader_ratio Ours/RunLength8 Sdl/RunLength8)" "" ""
+fi
