@@ -25,6 +25,8 @@ static long StatusKiB(pid_t pid, const char* field)
 
 long ResidentKiB(pid_t pid) { return StatusKiB(pid, "VmRSS"); }
 
+long ResidentKindKiB(pid_t pid, const char* kind) { return StatusKiB(pid, kind); }
+
 long HeapInUseKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 long PeakResidentKiB(pid_t pid) { return StatusKiB(pid, "VmHWM"); }

@@ -6,6 +6,8 @@
 
 // Resident memory of the process now, in KiB (VmRSS), or -1.
 long ResidentKiB(pid_t pid);
+// Resident memory of the process now in one of its kinds, "RssAnon", "RssFile" or "RssShmem", in KiB, or -1.
+long ResidentKindKiB(pid_t pid, const char* kind);
 // Bytes of heap in use by the calling process (every malloc arena), in KiB.
 long HeapInUseKiB();
 // Peak resident memory of the process so far, in KiB (VmHWM), or -1.

@@ -12,7 +12,17 @@
 #include "platform/win32.h"
 
 static const long kCycle = 3000;        // frames in one cycle of the scene's schedule
-static const long kReportEvery = 20000; // frames between two memory lines
+static const long kReportEvery = 30000; // frames between two memory lines: ten cycles
+
+// One line of memory figures after the given number of frames.
+static void Report(long frames)
+{
+    pid_t self = getpid();
+    std::printf("frame=%ld rss_kib=%ld anon_kib=%ld file_kib=%ld shmem_kib=%ld heap_kib=%ld\n", frames,
+                ResidentKiB(self), ResidentKindKiB(self, "RssAnon"), ResidentKindKiB(self, "RssFile"),
+                ResidentKindKiB(self, "RssShmem"), HeapInUseKiB());
+    std::fflush(stdout);
+}
 
 int main(int argc, char** argv)
 {
@@ -24,22 +34,26 @@ int main(int argc, char** argv)
     SeamReset();
     SeamScriptBoxAnswers({fullscreen ? IDYES : IDNO});
     SeamSilenceBoxes(true);
+    // Memory is compared at the same point of the schedule: the end of a whole cycle.
     SeamSetSwapHook([&] {
         ++frames;
         if (frames == 1)
             started = NowSeconds();
-        if (frames == kCycle || (frames < kCycle && frames == wanted)) {
-            afterCycle = ResidentKiB(getpid());
-            heapAfterCycle = HeapInUseKiB();
-            std::printf("frame=%ld rss_kib=%ld heap_kib=%ld\n", frames, afterCycle, heapAfterCycle);
-        } else if (frames % kReportEvery == 0)
-            std::printf("frame=%ld rss_kib=%ld heap_kib=%ld\n", frames, ResidentKiB(getpid()), HeapInUseKiB());
-        std::fflush(stdout);
-        if (frames == wanted) {
-            last = ResidentKiB(getpid());
-            heapLast = HeapInUseKiB();
-            PostQuitMessage(0);
+        if (frames % kCycle == 0 || frames == wanted) {
+            long resident = ResidentKiB(getpid()), heap = HeapInUseKiB();
+            if (frames == kCycle || (frames < kCycle && frames == wanted)) {
+                afterCycle = resident;
+                heapAfterCycle = heap;
+            }
+            if (frames % kCycle == 0 || afterCycle < 0) {
+                last = resident;
+                heapLast = heap;
+            }
+            if (frames == kCycle || frames % kReportEvery == 0 || frames == wanted)
+                Report(frames);
         }
+        if (frames == wanted)
+            PostQuitMessage(0);
     });
     int status = RunDemoEntry();
     double took = NowSeconds() - started;
@@ -47,6 +61,7 @@ int main(int argc, char** argv)
     if (afterCycle >= 0 && last >= 0)
         std::printf("rss_after_cycle_kib=%ld\nrss_end_kib=%ld\nrss_growth_kib=%ld\nheap_growth_kib=%ld\n", afterCycle,
                     last, last - afterCycle, heapLast - heapAfterCycle);
+    std::printf("cycles_compared=%ld\n", frames / kCycle);
     std::printf("exit=%d\n", status);
     return status;
 }

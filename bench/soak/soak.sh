@@ -39,7 +39,7 @@ echo
 echo "Soak and faults: $(nproc) cores, Mesa llvmpipe on Xvfb, $took s in all; $(date -u '+%Y-%m-%d %H:%M UTC')"
 row "Run" "After warm-up" "At the end" "Target" "Verdict"
 growth=$(value frames rss_growth_kib)
-row "$(value frames frames) frames at $(value frames fps) fps, exit $(value frames exit)" \
+row "$(value frames frames) frames at $(value frames fps) fps (cycle ends), exit $(value frames exit)" \
   "$(value frames rss_after_cycle_kib) KiB" "$(value frames rss_end_kib) KiB" "< 1024 KiB more" \
   "$(verdict "$frames_status == 0 && ${growth:-99999} < 1024") (+${growth:-?} KiB, heap +$(value frames heap_growth_kib) KiB)"
 for what in rss_kib heap_kib fds xwindows; do
