@@ -13,23 +13,44 @@ static struct {
     std::function<void()> swapHook;      // run by SwapBuffers
     int allocationsToFailure;            // allocations left until the one that fails; 0: none fails
     int heldBlocks;                      // blocks handed out and not yet released
+    bool recording;                      // a test has set or reset a seam: boxes and releases are recorded
 } seams;
 
-void SeamFailCall(const std::string& name) { seams.failing.insert(name); }
+void SeamFailCall(const std::string& name)
+{
+    seams.recording = true;
+    seams.failing.insert(name);
+}
 
 bool SeamShouldFail(const char* name) { return !seams.failing.empty() && seams.failing.count(name) != 0; }
 
-void SeamScriptBoxAnswers(const std::vector<int>& answers) { seams.boxAnswers.assign(answers.begin(), answers.end()); }
+void SeamScriptBoxAnswers(const std::vector<int>& answers)
+{
+    seams.recording = true;
+    seams.boxAnswers.assign(answers.begin(), answers.end());
+}
 
-void SeamSilenceBoxes(bool silence) { seams.silenceBoxes = silence; }
+void SeamSilenceBoxes(bool silence)
+{
+    seams.recording = true;
+    seams.silenceBoxes = silence;
+}
 
 const std::vector<SeamBox>& SeamBoxes() { return seams.boxes; }
 
 const std::vector<std::string>& SeamReleases() { return seams.releases; }
 
-void SeamSetSwapHook(std::function<void()> hook) { seams.swapHook = std::move(hook); }
+void SeamSetSwapHook(std::function<void()> hook)
+{
+    seams.recording = true;
+    seams.swapHook = std::move(hook);
+}
 
-void SeamFailAllocation(int n) { seams.allocationsToFailure = n > 0 ? n : 0; }
+void SeamFailAllocation(int n)
+{
+    seams.recording = true;
+    seams.allocationsToFailure = n > 0 ? n : 0;
+}
 
 bool SeamAllocationFails()
 {
@@ -52,11 +73,13 @@ void SeamReset()
     seams.swapHook = nullptr;
     seams.allocationsToFailure = 0;
     seams.heldBlocks = 0;
+    seams.recording = true;
 }
 
 bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int firstButton, int* answer)
 {
-    seams.boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});
+    if (seams.recording)
+        seams.boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});
     if (seams.boxAnswers.empty()) {
         *answer = firstButton;
         return seams.silenceBoxes;
@@ -66,7 +89,11 @@ bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, 
     return true;
 }
 
-void SeamRecordRelease(const char* what) { seams.releases.push_back(what); }
+void SeamRecordRelease(const char* what)
+{
+    if (seams.recording)
+        seams.releases.push_back(what);
+}
 
 void SeamRunSwapHook()
 {

@@ -1,4 +1,5 @@
-// seams.h -- test seams of the platform layer: inert unless a test sets them.
+// seams.h -- test seams of the platform layer: inert unless a test sets them. Boxes and releases are recorded only
+// from the first call of a setter or of SeamReset on, so a program that never touches them keeps no records.
 #pragma once
 
 #include <functional>

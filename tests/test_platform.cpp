@@ -155,6 +155,22 @@ TEST(MessageBoxes, ScriptedAnswersAreRecordedWithTheirOwner)
     SeamReset();
 }
 
+// A program that never touches a seam, the demo, keeps no records: they cannot grow while it runs.
+TEST(SeamRecords, AreKeptOnlyOnceASeamIsSetOrReset)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UnregisterClassA("never registered", GetModuleHandleA(nullptr));
+            std::exit(SeamReleases().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    SeamReset();
+    UnregisterClassA("never registered", GetModuleHandleA(nullptr));
+    EXPECT_EQ(SeamReleases(), std::vector<std::string>{"UnregisterClassA"});
+    SeamReset();
+}
+
 using RefusalDeathTest = ::testing::Test;
 
 TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName)
