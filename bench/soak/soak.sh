@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # soak.sh -- the soak runs and the fault runs of the demo, each on its own private display, side by side; prints
 # one table whose rows end in "holds" or "MISSES". Usage: bench/soak/soak.sh BUILD_DIR    (make soak)
-# Longer runs: SOAK_FRAMES (default 200000) frames, SOAK_SWITCHES (default 500) F1 switches.
+# Longer runs: SOAK_FRAMES (default 200000) frames, SOAK_SWITCHES (default 500) F1 switches between the two counts;
+# multiples of 500 keep both counts at the same point of the scene's schedule.
 set -u
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,7 +50,7 @@ for what in rss_kib heap_kib fds xwindows; do
     heap_kib) target="(no target)"; test="" ;;
     *) target="no more"; test="${last:-1} <= ${first:-0}" ;;
   esac
-  label="$what after 10 and $(value switches switches_done) F1 switches"
+  label="$what, $(value switches switches_compared) F1 switches apart"
   [ "$what" = rss_kib ] && label="$label, exit $(value switches exit)"
   if [ -n "$test" ]; then
     row "$label" "${first:-?}" "${last:-?}" "$target" "$(verdict "$switches_status == 0 && $test")"

@@ -1,5 +1,8 @@
 // switch_soak.cpp -- presses F1 over and over through the demo's entry point; notes memory, files and X windows.
 // Usage: vz-soak-switches RUN_FOLDER SWITCHES; prints key=value lines.
+// The first window draws one whole cycle of the scene (every sparkle program and the caption run once), then each
+// window draws six frames, so 500 switches later the scene is at the same point of its schedule again and the two
+// counts compare like with like (the caption's frames hold several MiB more in the driver than the others).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -13,6 +16,8 @@
 
 static const int kWarmUpSwitches = 10;   // switches before the first count is taken
 static const int kReportEvery = 100;     // switches between two lines
+static const int kCycle = 3000;          // frames in one cycle of the scene's schedule
+static const int kFramesPerWindow = 6;   // frames each later window draws: 500 switches make one whole cycle
 
 // Number of X windows on the display, frames of the window manager included.
 static int XWindowCount()
@@ -39,7 +44,8 @@ static void Report(const char* prefix, int switches)
 int main(int argc, char** argv)
 {
     EnterRunFolder(argc > 1 ? argv[1] : nullptr);
-    int wanted = argc > 2 ? std::atoi(argv[2]) : 500;
+    int counted = argc > 2 ? std::atoi(argv[2]) : 500;
+    int wanted = kWarmUpSwitches + counted;
     Uint32 window = 0;
     int switches = -1, framesInWindow = 0;
     bool quitting = false;
@@ -61,7 +67,9 @@ int main(int argc, char** argv)
             else if (switches > 0 && switches % kReportEvery == 0)
                 Report("", switches);
         }
-        if (++framesInWindow == 2 && !quitting) {
+        // F1 pressed on this frame is taken on the next pass, which draws one more frame and then switches.
+        int framesWanted = switches == 0 ? kCycle : kFramesPerWindow;
+        if (++framesInWindow == framesWanted - 1 && !quitting) {
             if (switches < wanted)
                 PushKey(SDLK_F1, true);
             else {
@@ -72,6 +80,7 @@ int main(int argc, char** argv)
         }
     });
     int status = RunDemoEntry();
-    std::printf("switches_done=%d\nseconds=%.1f\nexit=%d\n", switches, NowSeconds() - started, status);
+    std::printf("switches_done=%d\nswitches_compared=%d\nseconds=%.1f\nexit=%d\n", switches,
+                switches - kWarmUpSwitches, NowSeconds() - started, status);
     return status;
 }
