@@ -10,22 +10,7 @@ failures=0
 passes=0
 trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-
-# Waits up to $2 tenths of a second for the command in $1 to succeed.
-wait_until() {
-  local tries=$2
-  while [ "$tries" -gt 0 ]; do
-    eval "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-# The id of the top-level client window with this exact title (message boxes included).
-window_id() { xwininfo -root -tree | grep -F "\"$1\":" | awk '{print $1}' | tail -1; }
+. "$(dirname "$0")/script_lib.sh"
 
 # Runs the Makefile of the sources on this build, without building again, with the data from $work/run.
 run_make() { make -s -C "$source_dir" -o assets BUILD="$build" RUN_DIR="$work/run" "$@" >>"$work/make.log" 2>&1; }
