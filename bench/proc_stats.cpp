@@ -27,7 +27,11 @@ long ResidentKiB(pid_t pid) { return StatusKiB(pid, "VmRSS"); }
 
 long ResidentKindKiB(pid_t pid, const char* kind) { return StatusKiB(pid, kind); }
 
-long HeapInUseKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+long HeapInUseKiB()
+{
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);  // arena blocks and blocks mapped on their own
+}
 
 long PeakResidentKiB(pid_t pid) { return StatusKiB(pid, "VmHWM"); }
 

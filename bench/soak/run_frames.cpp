@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     long wanted = argc > 2 ? std::atol(argv[2]) : 200000;
     bool fullscreen = argc > 3 && std::string(argv[3]) == "yes";
     long frames = 0, afterCycle = -1, last = -1, heapAfterCycle = -1, heapLast = -1;
+    long lowest = -1, highest = -1;  // resident memory at the ends of the cycles after the first
     double started = 0;
     SeamReset();
     SeamScriptBoxAnswers({fullscreen ? IDYES : IDNO});
@@ -49,6 +50,10 @@ int main(int argc, char** argv)
                 last = resident;
                 heapLast = heap;
             }
+            if (frames % kCycle == 0 && frames > kCycle) {
+                lowest = lowest < 0 || resident < lowest ? resident : lowest;
+                highest = resident > highest ? resident : highest;
+            }
             if (frames == kCycle || frames % kReportEvery == 0 || frames == wanted)
                 Report(frames);
         }
@@ -61,7 +66,7 @@ int main(int argc, char** argv)
     if (afterCycle >= 0 && last >= 0)
         std::printf("rss_after_cycle_kib=%ld\nrss_end_kib=%ld\nrss_growth_kib=%ld\nheap_growth_kib=%ld\n", afterCycle,
                     last, last - afterCycle, heapLast - heapAfterCycle);
-    std::printf("cycles_compared=%ld\n", frames / kCycle);
+    std::printf("cycles_compared=%ld\nrss_lowest_kib=%ld\nrss_highest_kib=%ld\n", frames / kCycle, lowest, highest);
     std::printf("exit=%d\n", status);
     return status;
 }

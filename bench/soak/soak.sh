@@ -10,8 +10,10 @@ display="$here/../../tests/with-display.sh"
 run="$build/run"
 frames=${SOAK_FRAMES:-200000}
 switches=${SOAK_SWITCHES:-500}
-out=$(mktemp -d /tmp/vz-soak.XXXXXX)
-trap 'rm -rf "$out"' EXIT
+# The raw output of each run stays in the build folder for a closer look.
+out="$build/soak"
+rm -rf "$out"
+mkdir -p "$out"
 [ -f "$run/XMAS2.MOD" ] || { echo "soak.sh: no tune in $run (make assets)" >&2; exit 2; }
 # The music plays in real time, as it would on a sound card.
 quiet_audio=(env SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=23)
@@ -43,6 +45,8 @@ growth=$(value frames rss_growth_kib)
 row "$(value frames frames) frames at $(value frames fps) fps (cycle ends), exit $(value frames exit)" \
   "$(value frames rss_after_cycle_kib) KiB" "$(value frames rss_end_kib) KiB" "< 1024 KiB more" \
   "$(verdict "$frames_status == 0 && ${growth:-99999} < 1024") (+${growth:-?} KiB, heap +$(value frames heap_growth_kib) KiB)"
+echo "  (resident memory at the later cycle ends: $(value frames rss_lowest_kib) to $(value frames rss_highest_kib) KiB;" \
+  "each run's lines are in $out)"
 for what in rss_kib heap_kib fds xwindows; do
   first=$(field switches first "$what"); last=$(field switches last "$what")
   case "$what" in
