@@ -9,7 +9,7 @@ run=$build/run
 failures=0
 passes=0
 work=$(mktemp -d /tmp/vz-demo-run.XXXXXX)
-trap 'kill -- -${pid:-0} 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/script_lib.sh"
 
@@ -34,23 +34,8 @@ geometry() {
     END{print w, h, x, y}'
 }
 
-# Starts the demo in its own process group in the folder $1, with Ctrl+C as a terminal gives it; sets pid.
-start_demo() {
-  (cd "$1" && exec env --default-signal=INT setsid "$demo" >"$work/out" 2>"$work/err") &
-  pid=$!
-}
-
-# Waits for the demo to end within $1 tenths of a second; sets status (or 124 after killing it).
-wait_exit() {
-  if wait_until "! kill -0 $pid" "$1"; then
-    wait "$pid"
-    status=$?
-  else
-    kill -- -"$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    status=124
-  fi
-}
+# Starts the demo in the folder $1; sets pid.
+start_demo() { start_in "$1" "$demo"; }
 
 # Answers the start question with a key (Escape: No, Return: Yes).
 answer_start() {

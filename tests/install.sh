@@ -18,25 +18,6 @@ run_make() { make -s -C "$source_dir" -o assets BUILD="$build" RUN_DIR="$work/ru
 # The value of a key of the desktop entry's main group.
 entry_value() { sed -n "s/^$2=//p" "$1" | head -1; }
 
-# Starts a program in its own process group in a folder; sets pid.
-start_in() {
-  (cd "$1" && exec setsid "$2" >"$work/out" 2>"$work/err") &
-  pid=$!
-}
-
-# Waits up to $1 tenths of a second for the started program to end; sets status (124 after killing it).
-wait_exit() {
-  if wait_until "! kill -0 $pid" "$1"; then
-    wait "$pid"
-    status=$?
-  else
-    kill -- -"$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    status=124
-  fi
-  pid=
-}
-
 "$build/vornazava-assets" "$work/run" >/dev/null || { echo "FAIL: the asset maker"; exit 1; }
 data_files="XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp"
 

@@ -17,3 +17,23 @@ wait_until() {
 
 # The id of the top-level client window with this exact title, from the window tree (message boxes included).
 window_id() { xwininfo -root -tree | grep -F "\"$1\":" | awk '{print $1}' | tail -1; }
+
+# Starts a program in its own process group in folder $1, with Ctrl+C as a terminal gives it; its output goes to
+# $work/out and $work/err; sets pid.
+start_in() {
+  (cd "$1" && exec env --default-signal=INT setsid "$2" >"$work/out" 2>"$work/err") &
+  pid=$!
+}
+
+# Waits up to $1 tenths of a second for the started program to end; sets status (124 after killing it).
+wait_exit() {
+  if wait_until "! kill -0 $pid" "$1"; then
+    wait "$pid"
+    status=$?
+  else
+    kill -- -"$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    status=124
+  fi
+  pid=
+}
