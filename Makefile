@@ -73,16 +73,19 @@ uninstall:
 test: assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Runs every benchmark of the release build, the BMP reader's included, and prints one table.
+# Runs every benchmark of the release build, the BMP reader's included, and prints one table (a few minutes).
 bench: assets
 	@bash bench/run-bench.sh $(BUILD)
 
+# The soak and fault runs, side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
 soak: assets
 	@bash bench/soak/soak.sh $(BUILD)
 
+# 300 frames of the demo under valgrind's memcheck (about ten minutes).
 memcheck: assets
 	@tests/with-display.sh -- bash bench/memcheck.sh $(BUILD)
 
+# The whole test suite built with the address and undefined-behaviour sanitizers, leak checking on.
 test-asan: deps
 	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
