@@ -137,6 +137,22 @@ texture_case() {
   finish_case "texture/$image $fault" 1 ""
 }
 
+# A damaged texture that the reader contains rather than refuses: no box, the demo runs and quits with 0.
+contained_case() {
+  local image=$1 fault=$2
+  fresh_folder
+  damage "texture/$image" "$fault"
+  start_demo
+  if answer_box "Start FullScreen?" Escape && wait_for_window "VORNAZAVA2006 Demo" >/dev/null; then
+    sleep 1
+    [ -n "$(window_by_title "Error")" ] && box_problem="a loader box came"
+    kill -TERM "$pid"
+  else
+    box_problem="the demo did not start"
+  fi
+  finish_case "texture/$image $fault (decoded up to the cut)" 0 ""
+}
+
 for signal in TERM INT; do
   for mode in window fullscreen; do
     signal_case "$signal" "$mode"
@@ -150,10 +166,15 @@ texture_case image3.bmp missing "ERROR"
 for fault in empty truncated cut-header header random; do
   texture_case image3.bmp "$fault" "Error" "ERROR"
 done
-# The floor and cube images: the loader's box, then the process ends.
+# The floor and cube images: the loader's box, then the process ends. The cube is run-length encoded: a stream cut
+# short, without its end mark, is decoded up to the cut with the rest black, as the reader contains such files.
 for image in image1.bmp image2.bmp; do
   for fault in missing empty truncated cut-header header random; do
-    texture_case "$image" "$fault" "Error"
+    if [ "$image" = image2.bmp ] && [ "$fault" = truncated ]; then
+      contained_case "$image" "$fault"
+    else
+      texture_case "$image" "$fault" "Error"
+    fi
   done
 done
 fresh_folder
