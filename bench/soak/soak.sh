@@ -47,11 +47,11 @@ row "$(value frames frames) frames at $(value frames fps) fps (cycle ends), exit
   "$(verdict "$frames_status == 0 && ${growth:-99999} < 1024") (+${growth:-?} KiB, heap +$(value frames heap_growth_kib) KiB)"
 echo "  (resident memory at the later cycle ends: $(value frames rss_lowest_kib) to $(value frames rss_highest_kib) KiB;" \
   "each run's lines are in $out)"
-for what in rss_kib heap_kib fds xwindows; do
+for what in rss_kib trimmed_rss_kib heap_kib fds xwindows; do
   first=$(field switches first "$what"); last=$(field switches last "$what")
   case "$what" in
     rss_kib) target="< 1024 KiB more"; test="${last:-1} - ${first:-0} < 1024" ;;
-    heap_kib) target="(no target)"; test="" ;;
+    heap_kib | trimmed_rss_kib) target="(no target)"; test="" ;;
     *) target="no more"; test="${last:-1} <= ${first:-0}" ;;
   esac
   label="$what, $(value switches switches_compared) F1 switches apart"

@@ -4,6 +4,7 @@
 // window draws six frames, so 500 switches later the scene is at the same point of its schedule again and the two
 // counts compare like with like (the caption's frames hold several MiB more in the driver than the others).
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,12 +33,15 @@ static int XWindowCount()
     return count;
 }
 
-// One line of counts after the given number of switches.
+// One line of counts after the given number of switches; the last resident figure is taken after the allocator has
+// given its free pages back, which tells memory still in use from pages kept after the caption's frames.
 static void Report(const char* prefix, int switches)
 {
     int files = OpenFileCount(getpid());
-    std::printf("%sswitches=%d rss_kib=%ld heap_kib=%ld fds=%d xwindows=%d\n", prefix, switches,
-                ResidentKiB(getpid()), HeapInUseKiB(), files, XWindowCount());
+    long resident = ResidentKiB(getpid());
+    malloc_trim(0);
+    std::printf("%sswitches=%d rss_kib=%ld heap_kib=%ld fds=%d xwindows=%d trimmed_rss_kib=%ld\n", prefix, switches,
+                resident, HeapInUseKiB(), files, XWindowCount(), ResidentKiB(getpid()));
     std::fflush(stdout);
 }
 
