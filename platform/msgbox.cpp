@@ -4,10 +4,47 @@
 // shown at all, the caption and text go to standard error and the box answers with its first button.
 #include <SDL.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/layer.h"
 #include "platform/seams.h"
+
+// True when a Wayland compositor answers on WAYLAND_DISPLAY (a name in XDG_RUNTIME_DIR, or a full path).
+static bool WaylandDisplayAnswers()
+{
+    const char* name = SDL_getenv("WAYLAND_DISPLAY");
+    const char* folder = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!name || !*name || (name[0] != '/' && !folder))
+        return false;
+    std::string path = name[0] == '/' ? name : std::string(folder) + "/" + name;
+    sockaddr_un address = {};
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return answers;
+}
+
+// True when a box that SDL showed and that reported no button was closed by the viewer. That is zenity's way (SDL's
+// boxes on Wayland): it prints nothing for Escape or the close button, and nothing either when it found no display.
+static bool ZenityBoxWasClosed()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0)
+        return true;
+    return !driver && !SDL_getenv("DISPLAY") && WaylandDisplayAnswers();
+}
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -46,9 +83,12 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.numbuttons = count;
     box.buttons = choices;
     int pressed = -1;
-    if ((SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY")) && SDL_ShowMessageBox(&box, &pressed) == 0 &&
-        pressed >= 0)
-        return pressed;
+    if ((SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY")) && SDL_ShowMessageBox(&box, &pressed) == 0) {
+        if (pressed >= 0)
+            return pressed;
+        if (ZenityBoxWasClosed())
+            return choices[count - 1].buttonid;
+    }
     std::fprintf(stderr, "%s: %s\n", box.title, box.message);
     std::fflush(stderr);
     return choices[0].buttonid;
