@@ -13,9 +13,6 @@
 #include "test_scene_context.h"
 #include "textures/texture_load.h"
 
-static int deviceContextToken;                                  // stands in for the display window's device context
-HDC windowDC = reinterpret_cast<HDC>(&deviceContextToken);
-
 namespace {
 
 const GLint kFeedbackFloats = 1 << 16;  // room for one frame's vertices, clipped pieces included
@@ -243,11 +240,11 @@ class FrameRecordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(OpenTestContext(&program)) << SDL_GetError();
-        expected = SDL_GL_CreateContext(program.window);
-        ASSERT_NE(expected, nullptr) << SDL_GetError();
-        for (SDL_GLContext gl : {program.gl, expected}) {
-            ASSERT_EQ(SDL_GL_MakeCurrent(program.window, gl), 0);
+        ASSERT_TRUE(OpenTestContext(&program));
+        expected = wglCreateContext(program.dc);
+        ASSERT_NE(expected, nullptr);
+        for (HGLRC gl : {program.gl, expected}) {
+            ASSERT_TRUE(wglMakeCurrent(program.dc, gl));
             SetDemoProjection();
             PrepareContext();
         }
@@ -267,8 +264,8 @@ protected:
     void TearDown() override
     {
         if (expected) {
-            SDL_GL_MakeCurrent(program.window, expected);
-            SDL_GL_DeleteContext(expected);
+            wglMakeCurrent(nullptr, nullptr);
+            wglDeleteContext(expected);
         }
         CloseTestContext(&program);
     }
@@ -300,9 +297,9 @@ protected:
     }
 
     // Draws one frame in a context in feedback mode and gives its records.
-    std::vector<Record> RecordFrame(SDL_GLContext gl, std::vector<GLfloat>& buffer, void (*draw)(void*), void* data)
+    std::vector<Record> RecordFrame(HGLRC gl, std::vector<GLfloat>& buffer, void (*draw)(void*), void* data)
     {
-        EXPECT_EQ(SDL_GL_MakeCurrent(program.window, gl), 0);
+        EXPECT_TRUE(wglMakeCurrent(program.dc, gl));
         glFeedbackBuffer(kFeedbackFloats, GL_4D_COLOR_TEXTURE, buffer.data());
         glRenderMode(GL_FEEDBACK);
         draw(data);
@@ -312,7 +309,7 @@ protected:
     }
 
     TestContext program;
-    SDL_GLContext expected = nullptr;
+    HGLRC expected = nullptr;
     ExpectedAnimation model;
     std::vector<GLfloat> programFeedback;
     std::vector<GLfloat> expectedFeedback;
