@@ -37,7 +37,6 @@ HDC WINAPI GetDC(HWND window)
         window->dc = new HDC__();
         window->dc->window = window;
     }
-    window->dc->released = false;
     return window->dc;
 }
 
@@ -46,7 +45,6 @@ int WINAPI ReleaseDC(HWND window, HDC dc)
     SeamRecordRelease("ReleaseDC");
     if (SeamShouldFail("ReleaseDC") || !LayerIsLiveWindow(window) || !IsLiveDC(dc) || dc->window != window)
         return 0;
-    dc->released = true;
     return 1;
 }
 
@@ -270,6 +268,8 @@ BOOL WINAPI wglDeleteContext(HGLRC context)
 }
 
 HGLRC WINAPI wglGetCurrentContext(void) { return gl.current; }
+
+HDC WINAPI wglGetCurrentDC(void) { return gl.currentDC; }
 
 // The refresh interval of the window's display in milliseconds.
 static Uint32 RefreshInterval(SDL_Window* native)

@@ -27,7 +27,6 @@ static const Uint32 kScreenSaveAskInterval = 30000;
 
 static struct {
     bool sdlVideo;                          // SDL video is up on a driver we accept
-    bool videoTried;                        // an attempt to start it was made
     bool allowOffscreen;                    // the capture tool may use the offscreen driver
     std::map<std::string, WNDCLASSA> classes;  // registered window classes by name
     std::vector<HWND> windows;              // live windows
@@ -40,11 +39,10 @@ static struct {
     bool screenSaverAllowed;                // default processing saw SC_SCREENSAVE or SC_MONITORPOWER
     Uint32 lastScreenSaveAsk;               // when the focused window was last asked
     bool atExitRegistered;                  // the exit handler is registered
+    int instanceToken;                      // the program's module handle points here
+    int iconToken;                          // the stock icon handle points here
+    int cursorToken;                        // the stock cursor handle points here
 } win;
-
-static int instanceToken;                   // the program's module handle points here
-static int iconToken;                       // the stock icon handle points here
-static int cursorToken;                     // the stock cursor handle points here
 
 [[noreturn]] void LayerRefuse(const char* function, const char* what)
 {
@@ -98,7 +96,6 @@ bool LayerVideoReady()
         if (win.allowOffscreen)
             drivers.push_back("offscreen");
     }
-    win.videoTried = true;
     for (const char* driver : drivers) {
         std::string name = driver;
         bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && win.allowOffscreen);
@@ -136,9 +133,9 @@ LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return window->procedure(window, message, wParam, lParam);
 }
 
-void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame)
+// The frame around a client area of the given window style: none for a popup, border and caption otherwise.
+static void FrameSize(DWORD style, RECT* frame)
 {
-    (void)exStyle;
     frame->left = frame->top = frame->right = frame->bottom = 0;
     if (style & WS_POPUP)
         return;
@@ -153,7 +150,7 @@ void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame)
 // True for the program's own module handle, or none (which stands for it), the only instances there are.
 static bool IsOwnInstance(HINSTANCE instance)
 {
-    return !instance || instance == reinterpret_cast<HINSTANCE>(&instanceToken);
+    return !instance || instance == reinterpret_cast<HINSTANCE>(&win.instanceToken);
 }
 
 // Refuses window styles and extended styles that the subset does not serve.
@@ -171,21 +168,21 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
     if (moduleName)
         LayerRefuse("GetModuleHandleA", "module name");
-    return reinterpret_cast<HMODULE>(&instanceToken);
+    return reinterpret_cast<HMODULE>(&win.instanceToken);
 }
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
 {
     if (instance || iconName != IDI_WINLOGO)
         LayerRefuse("LoadIconA", "icon");
-    return reinterpret_cast<HICON>(&iconToken);
+    return reinterpret_cast<HICON>(&win.iconToken);
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
     if (instance || cursorName != IDC_ARROW)
         LayerRefuse("LoadCursorA", "cursor");
-    return reinterpret_cast<HCURSOR>(&cursorToken);
+    return reinterpret_cast<HCURSOR>(&win.cursorToken);
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
@@ -231,7 +228,7 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle
         LayerRefuse("AdjustWindowRectEx", "menu");
     RefuseUnservedStyles("AdjustWindowRectEx", style, exStyle);
     RECT frame;
-    LayerFrameSize(style, exStyle, &frame);
+    FrameSize(style, &frame);
     rect->left -= frame.left;
     rect->top -= frame.top;
     rect->right += frame.right;
@@ -256,12 +253,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->className = className;
     window->procedure = win.classes[className].lpfnWndProc;
     window->style = style;
-    window->exStyle = exStyle;
     window->title = windowName ? windowName : "";
     window->x = x;
     window->y = y;
     RECT frame;
-    LayerFrameSize(style, exStyle, &frame);
+    FrameSize(style, &frame);
     window->clientWidth = width - frame.left - frame.right;
     window->clientHeight = height - frame.top - frame.bottom;
     int modeWidth = 0, modeHeight = 0;

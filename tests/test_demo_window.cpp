@@ -106,6 +106,7 @@ TEST_F(DemoWindowTest, EachOpeningFailureIsReportedAfterEverythingIsReleased)
         EXPECT_EQ(windowDC, nullptr);
         EXPECT_EQ(glContext, nullptr);
         EXPECT_EQ(wglGetCurrentContext(), nullptr);
+        EXPECT_EQ(wglGetCurrentDC(), nullptr);
         EXPECT_FALSE(ClassRegistered());
         EXPECT_EQ(fakeScene.setUps, std::string(failure.call) == "SetUpScene" ? 1 : 0);
         // Showing the cursor again balanced the hiding of it.
@@ -329,6 +330,19 @@ TEST_F(DemoWindowTest, ResizeViewportWithoutAContextChangesNothing)
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
     EXPECT_EQ(viewport[3], 480);
+}
+
+// The caption's font is made on the device context that the current rendering context draws on.
+TEST_F(DemoWindowTest, TheCurrentDeviceContextFollowsTheCurrentContext)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    EXPECT_EQ(wglGetCurrentDC(), windowDC);
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(wglGetCurrentDC(), nullptr);
+    ASSERT_TRUE(wglMakeCurrent(windowDC, glContext));
+    EXPECT_EQ(wglGetCurrentDC(), windowDC);
+    CloseDemoWindow();
+    EXPECT_EQ(wglGetCurrentDC(), nullptr);
 }
 
 const char kWindowedQuestion[] =

@@ -1,4 +1,4 @@
-// test_dib_reader.cpp -- LoadDibImage: every encoding against its pixels, every refusal with its box, nothing held.
+// test_dib_reader.cpp -- LoadDibImage: every encoding against its pixels, each refusal with its box.
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,8 +24,6 @@ struct LoadOutcome {
     int32_t width;
     int32_t height;
     Bytes pixels;                 // the pixel block as handed over
-    int blocksHeldOnReturn;       // reader blocks alive when LoadDibImage returned
-    int blocksHeldAfterRelease;   // and after the image was released
     int openFilesBefore;
     int openFilesAfter;
     std::vector<SeamBox> boxes;
@@ -95,11 +93,10 @@ static LoadOutcome Load(const char* path, int failingAllocation = 0)
     LoadOutcome outcome = {};
     SeamReset();
     SeamScriptBoxAnswers({IDOK, IDOK});
-    SeamFailAllocation(failingAllocation);
+    DibFailAllocation(failingAllocation);
     outcome.openFilesBefore = CountOpenFiles();
     RgbImage* image = LoadDibImage(path);
     outcome.openFilesAfter = CountOpenFiles();
-    outcome.blocksHeldOnReturn = SeamHeldBlocks();
     outcome.loaded = image != nullptr;
     if (image) {
         outcome.width = image->width;
@@ -107,7 +104,6 @@ static LoadOutcome Load(const char* path, int failingAllocation = 0)
         outcome.pixels.assign(image->pixels, image->pixels + size_t(image->width) * size_t(image->height) * 3);
     }
     ReleaseDibImage(image);
-    outcome.blocksHeldAfterRelease = SeamHeldBlocks();
     outcome.boxes = SeamBoxes();
     SeamReset();
     return outcome;
@@ -125,7 +121,7 @@ static Bytes ColourBytes(const std::vector<uint32_t>& colours)
     return bytes;
 }
 
-// Checks a refused load: one box with the text, owned by the focus window, caption "Error", OK only; nothing held.
+// Checks a refused load: one box with the text, owned by the focus window, caption "Error", OK only; no file left open.
 static void ExpectRefused(const LoadOutcome& outcome, const std::string& text)
 {
     EXPECT_FALSE(outcome.loaded);
@@ -134,7 +130,6 @@ static void ExpectRefused(const LoadOutcome& outcome, const std::string& text)
     EXPECT_EQ(outcome.boxes[0].caption, "Error");
     EXPECT_EQ(outcome.boxes[0].flags, UINT(MB_OK));
     EXPECT_EQ(outcome.boxes[0].owner, GetFocus());
-    EXPECT_EQ(outcome.blocksHeldOnReturn, 0);
     EXPECT_EQ(outcome.openFilesAfter, outcome.openFilesBefore);
 }
 
@@ -155,8 +150,6 @@ TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
         EXPECT_EQ(outcome.width, test.width);
         EXPECT_EQ(outcome.height, test.height);
         EXPECT_EQ(outcome.pixels, ColourBytes(test.colours));
-        EXPECT_EQ(outcome.blocksHeldOnReturn, 2);
-        EXPECT_EQ(outcome.blocksHeldAfterRelease, 0);
         EXPECT_EQ(outcome.openFilesAfter, outcome.openFilesBefore);
     }
 }

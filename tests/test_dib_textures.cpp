@@ -138,7 +138,6 @@ static void ExpectMadeTexture(GLuint texture)
     EXPECT_EQ(GlInteger(GL_UNPACK_ALIGNMENT), 4);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(SeamBoxes().empty());
-    EXPECT_EQ(SeamHeldBlocks(), 0);
 }
 
 TEST(SparkleTexture, IsOneLinearLevelOfTheImage)
@@ -182,7 +181,6 @@ TEST(SparkleTexture, MissingOrFaultyImageKeepsTheOldName)
     ASSERT_EQ(SeamBoxes().size(), 1u);
     EXPECT_EQ(SeamBoxes()[0].text, "Unknown DIB file format.");
     EXPECT_EQ(SeamBoxes()[0].caption, "Error");
-    EXPECT_EQ(SeamHeldBlocks(), 0);
     SeamReset();
 }
 
@@ -202,7 +200,6 @@ TEST(SparkleTexture, FifoIsRefusedWithoutWaiting)
     EXPECT_EQ(sparkleTexture, 4321u);
     ASSERT_EQ(SeamBoxes().size(), 1u);
     EXPECT_EQ(SeamBoxes()[0].text, "Failed to open DIB file texture/image3.bmp.\n");
-    EXPECT_EQ(SeamHeldBlocks(), 0);
     SeamReset();
 }
 

@@ -239,7 +239,7 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
         {"AdjustWindowRectEx", "WS_EX_CLIENTEDGE",
          [] { RECT r = {0, 0, 640, 480}; AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0x00000200); }},
         {"CreateWindowExA", "WS_VISIBLE", [=] { CreateDemoWindow(exFramed, framed | WS_VISIBLE, nullptr, own); }},
-        {"CreateWindowExA", "WS_MINIMIZE", [=] { CreateDemoWindow(exFramed, framed | WS_MINIMIZE, nullptr, own); }},
+        {"CreateWindowExA", "WS_MINIMIZE", [=] { CreateDemoWindow(exFramed, framed | 0x20000000 /* WS_MINIMIZE */, nullptr, own); }},
         {"CreateWindowExA", "WS_EX_TOPMOST",
          [=] { CreateDemoWindow(WS_EX_APPWINDOW | 0x00000008, WS_POPUP, nullptr, own); }},
         {"CreateWindowExA", "WS_EX_TOOLWINDOW", [=] { CreateDemoWindow(0x00000080, WS_POPUP, nullptr, own); }},

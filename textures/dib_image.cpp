@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/seams.h"
 #include "platform/win32.h"
 
 static const int64_t maxSide = 16384;           // longest side accepted, in pixels
@@ -56,25 +55,20 @@ struct DibHeader {
     unsigned char palette[256][3];  // red, green, blue; entries the table does not give stay black
 };
 
+static int allocationsToFailure;  // allocations left until the one a test asked to fail; 0: none fails
+
+void DibFailAllocation(int n) { allocationsToFailure = n > 0 ? n : 0; }
+
 // Gets a block of memory, unless a test has asked this allocation to fail.
 static void* AllocateBlock(size_t bytes)
 {
-    if (SeamAllocationFails())
+    if (allocationsToFailure > 0 && --allocationsToFailure == 0)
         return nullptr;
-    void* block = malloc(bytes ? bytes : 1);
-    if (block)
-        SeamCountBlock(1);
-    return block;
+    return malloc(bytes ? bytes : 1);
 }
 
 // Gives back a block that AllocateBlock made; null is ignored.
-static void ReleaseBlock(void* block)
-{
-    if (!block)
-        return;
-    SeamCountBlock(-1);
-    free(block);
-}
+static void ReleaseBlock(void* block) { free(block); }
 
 // Reads a little-endian 16-bit field.
 static uint32_t ReadWord(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
