@@ -90,7 +90,6 @@ test-asan: deps
 	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@$(ASAN_BUILD)/vornazava-assets $(ASAN_BUILD)/run
-	@g++ -shared -fPIC -O2 -o $(ASAN_BUILD)/keep_modules.so bench/sanitizers/keep_modules.cpp
 	@cd $(ASAN_BUILD) && LD_PRELOAD=$(CURDIR)/$(ASAN_BUILD)/keep_modules.so \
 	  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/bench/sanitizers/lsan.supp:print_suppressions=0 \
