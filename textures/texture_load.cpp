@@ -11,16 +11,16 @@
 GLuint sceneTextures[2] = {0, 0};  // 0: floor, 1: cube
 GLuint sparkleTexture = 0;         // the sparkle
 
-static const char* const sparkleFileName = "texture/image3.bmp";
+static const char* const kSparkleFileName = "texture/image3.bmp";
 
 // Makes sparkleTexture, a single-level texture, from the sparkle image; false when the image is missing or bad.
 bool LoadSparkleTexture()
 {
-    FILE* probe = fopen(sparkleFileName, "r");
+    FILE* probe = fopen(kSparkleFileName, "r");
     if (!probe)
         return false;
     fclose(probe);
-    RgbImage* image = LoadDibImage(sparkleFileName);
+    RgbImage* image = LoadDibImage(kSparkleFileName);
     if (!image)
         return false;
     glGenTextures(1, &sparkleTexture);
