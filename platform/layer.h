@@ -53,5 +53,8 @@ bool LayerIsLiveWindow(HWND window);
 LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True while ChangeDisplaySettingsA holds the fullscreen mode; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
+// True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
+// of its own; the context current on entry is current again on return).
+bool LayerSurfaceCanBeMade(int width, int height);
 // Puts every fullscreen window back to a normal window (the mode was given back).
 void LayerLeaveFullscreen();

@@ -1,6 +1,7 @@
 // window.cpp -- window classes, windows and the message queue of the Win32 subset, over SDL2 video and events.
 //
-// LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data); TranslateMessage
+// LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data), made hidden, with only
+// the class styles, window styles and extended styles that the demo uses, by the program's own module; TranslateMessage
 // makes no character messages; keys without a virtual-key code of ours are dropped; the native window exists
 // from SetPixelFormat on (the GL visual is fixed when it is made).
 #include <SDL.h>
@@ -17,6 +18,10 @@
 // A frame of the size a framed Windows window has at 100 % scale.
 static const int kFrameSide = 8;
 static const int kFrameCaption = 23;
+// The class styles, window styles and extended styles that the subset serves; others are refused.
+static const UINT kServedClassStyles = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+static const DWORD kServedStyles = WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static const DWORD kServedExStyles = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 // How often a focused window is asked whether the screen saver may start, in milliseconds.
 static const Uint32 kScreenSaveAskInterval = 30000;
 
@@ -142,6 +147,23 @@ static void FrameSize(DWORD style, RECT* frame)
         frame->top += kFrameCaption;
 }
 
+// True for the program's own module handle, or none (which stands for it), the only instances there are.
+static bool IsOwnInstance(HINSTANCE instance)
+{
+    return !instance || instance == reinterpret_cast<HINSTANCE>(&win.instanceToken);
+}
+
+// Refuses window styles and extended styles that the subset does not serve.
+static void RefuseUnservedStyles(const char* function, DWORD style, DWORD exStyle)
+{
+    if (style & WS_VISIBLE)
+        LayerRefuse(function, "style WS_VISIBLE (a window is shown with ShowWindow)");
+    if (style & ~kServedStyles)
+        LayerRefuse(function, "window style");
+    if (exStyle & ~kServedExStyles)
+        LayerRefuse(function, "extended window style");
+}
+
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
     if (moduleName)
@@ -169,6 +191,12 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
         LayerRefuse("RegisterClassA", "class record");
     if (windowClass->cbClsExtra || windowClass->cbWndExtra || windowClass->lpszMenuName)
         LayerRefuse("RegisterClassA", "extra bytes or menu");
+    if (windowClass->style & ~kServedClassStyles)
+        LayerRefuse("RegisterClassA", "class style");
+    if (windowClass->hbrBackground)
+        LayerRefuse("RegisterClassA", "background brush (the program paints its whole window)");
+    if (!IsOwnInstance(windowClass->hInstance))
+        LayerRefuse("RegisterClassA", "instance (only the program's own module)");
     if (SeamShouldFail("RegisterClassA"))
         return 0;
     if (win.classes.count(windowClass->lpszClassName))
@@ -179,7 +207,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
-    (void)instance;
+    if (!IsOwnInstance(instance))
+        LayerRefuse("UnregisterClassA", "instance (only the program's own module)");
     SeamRecordRelease("UnregisterClassA");
     if (!className || SeamShouldFail("UnregisterClassA"))
         return FALSE;
@@ -195,9 +224,9 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 {
-    (void)exStyle;  // the extended styles that the program passes add no frame
     if (!rect || menu)
         LayerRefuse("AdjustWindowRectEx", "menu");
+    RefuseUnservedStyles("AdjustWindowRectEx", style, exStyle);
     RECT frame;
     FrameSize(style, &frame);
     rect->left -= frame.left;
@@ -210,10 +239,11 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    (void)exStyle;
-    (void)instance;
     if (parent || menu || param)
         LayerRefuse("CreateWindowExA", "parent, menu or creation data");
+    RefuseUnservedStyles("CreateWindowExA", style, exStyle);
+    if (!IsOwnInstance(instance))
+        LayerRefuse("CreateWindowExA", "instance (only the program's own module)");
     if (!className || !win.classes.count(className))
         return nullptr;
     if (SeamShouldFail("CreateWindowExA") || !LayerVideoReady())

@@ -1,6 +1,12 @@
 // dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
 #include "textures/dib_image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +15,9 @@
 #include "platform/win32.h"
 
 static const int64_t kMaxSide = 16384;           // longest side accepted, in pixels
+// Most decoded pixels accepted (2048 x 2048, 12 MiB of output): 64 times the demo's largest texture, and small
+// enough that a run-length file, whose deltas and early end cover any area, cannot cost more than that.
+static const uint64_t kMaxPixels = uint64_t(2048) * 2048;
 static const size_t kFileHeaderBytes = 14;       // "BM", file size, reserved words, bfOffBits
 static const size_t kCoreHeaderBytes = 12;       // BITMAPCOREHEADER
 static const size_t kInfoHeaderBytes = 40;       // BITMAPINFOHEADER
@@ -124,6 +133,8 @@ static const char* ParseHeader(const unsigned char* head, size_t headLength, uin
     header->topDown = height < 0;
     header->height = height < 0 ? -height : height;
     if (header->width <= 0 || header->width > kMaxSide || header->height == 0 || header->height > kMaxSide)
+        return kConversionErrorText;
+    if (uint64_t(header->width) * uint64_t(header->height) > kMaxPixels)
         return kConversionErrorText;
     int bitCount = header->bitCount;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
@@ -436,11 +447,37 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     return image;
 }
 
+// Opens an image for reading without waiting on it; null unless it is a regular file, so that a FIFO, a device or a
+// folder is refused at once instead of blocking the load.
+static FILE* OpenRegularFile(const char* fileName)
+{
+#ifdef _WIN32
+    FILE* file = fopen(fileName, "rb");
+    struct _stat64 info;
+    if (file && (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
+        fclose(file);
+        file = nullptr;
+    }
+    return file;
+#else
+    int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+#endif
+}
+
 // Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
 RgbImage* LoadDibImage(const char* fileName)
 {
     const char* failure = kOpenFailedText;
-    FILE* file = fileName ? fopen(fileName, "rb") : nullptr;
+    FILE* file = fileName ? OpenRegularFile(fileName) : nullptr;
     if (file) {
         setvbuf(file, nullptr, _IONBF, 0);
         RgbImage* image = ReadDibFile(file, &failure);
