@@ -9,6 +9,8 @@
 #include "platform/layer.h"
 #include "platform/seams.h"
 
+// Shows an SDL message box (Yes or OK on Return, No on Escape; the close button answers No or OK); with no display
+// the caption and text go to standard error and the first button is the answer.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
