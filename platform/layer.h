@@ -50,6 +50,8 @@ void LayerAllowOffscreenVideo(bool allow);
 HWND LayerWindowFromNative(Uint32 windowId);
 // True while the handle names a live window.
 bool LayerIsLiveWindow(HWND window);
+// True while any window exists.
+bool LayerAnyWindow();
 // Calls the window procedure of a live window directly.
 LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True while ChangeDisplaySettingsA holds the fullscreen mode; gives its size.
