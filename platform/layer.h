@@ -46,6 +46,8 @@ struct HGLRC__ {
 bool LayerVideoReady();
 // Lets the capture tool use SDL's offscreen video driver when there is no display.
 void LayerAllowOffscreenVideo(bool allow);
+// Turns the buffer swap's frame pacing on (the default) or off.
+void LayerPaceFrames(bool paced);
 // The live window whose native window has this SDL id, or null.
 HWND LayerWindowFromNative(Uint32 windowId);
 // True while the handle names a live window.
