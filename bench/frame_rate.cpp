@@ -13,7 +13,7 @@
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
 #include "platform/seams.h"
-#include "platform/video_options.h"
+#include "platform/layer.h"
 #include "scene/frame.h"
 #include "shell/demo_window.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     SeamReset();
     SeamSilenceBoxes(true);
-    PlatformPaceFrames(false);
+    LayerPaceFrames(false);
     if (!OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false)) {
         std::fprintf(stderr, "vz-bench-frame: the window did not open\n");
         return 1;
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     std::printf("bare_fps=%.1f\ndemo_fps=%.1f\nframe_ratio=%.3f\n", bare, demo, demo / bare);
 
     // The demo's frames as the demo itself shows them: paced by the buffer swap.
-    PlatformPaceFrames(true);
+    LayerPaceFrames(true);
     SDL_DisplayMode mode;
     int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     int paced = 0;

@@ -64,7 +64,6 @@ typedef struct _devicemodeA {
 #define SM_CMONITORS 80
 
 #define DISP_CHANGE_SUCCESSFUL 0
-#define DISP_CHANGE_RESTART 1
 #define DISP_CHANGE_FAILED -1
 #define DISP_CHANGE_BADMODE -2
 

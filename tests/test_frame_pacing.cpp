@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/seams.h"
-#include "platform/video_options.h"
+#include "platform/layer.h"
 #include "platform/win32.h"
 
 namespace {
@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         SeamReset();
-        PlatformPaceFrames(true);
+        LayerPaceFrames(true);
         wglMakeCurrent(nullptr, nullptr);
         if (context)
             wglDeleteContext(context);
@@ -121,7 +121,7 @@ TEST_F(FramePacing, SwapsTheDriverHoldsForARefreshAreNotDelayedFurther)
 
 TEST_F(FramePacing, CanBeTurnedOffForMeasurements)
 {
-    PlatformPaceFrames(false);
+    LayerPaceFrames(false);
     double rate = SwapFor(1);
     std::printf("unpaced: %.1f frames a second\n", rate);
     EXPECT_GT(rate, 1.5 * refresh);
