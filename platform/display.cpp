@@ -25,6 +25,8 @@ bool LayerFullscreenMode(int* width, int* height)
     return display.inForce;
 }
 
+// Holds the fullscreen mode without touching the monitor (windows made now cover the screen and draw at the mode's
+// size), refused when the screen is smaller or the surface cannot be made; a null mode gives it back.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (!mode) {
@@ -59,6 +61,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
     return DISP_CHANGE_SUCCESSFUL;
 }
 
+// Counts the cursor's display counter up or down and shows the mouse cursor while the counter is 0 or more.
 int WINAPI ShowCursor(BOOL show)
 {
     display.cursorCount += show ? 1 : -1;
@@ -69,6 +72,7 @@ int WINAPI ShowCursor(BOOL show)
     return display.cursorCount;
 }
 
+// Counts the displays (SM_CMONITORS only): 0 when no display driver of ours can be started.
 int WINAPI GetSystemMetrics(int index)
 {
     if (index != SM_CMONITORS)

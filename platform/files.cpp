@@ -9,6 +9,7 @@
 
 #include "platform/layer.h"
 
+// Puts the working directory before a relative name; the length written, or the size needed when it does not fit.
 DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart)
 {
     if (!fileName || !*fileName || (bufferLength && !buffer))

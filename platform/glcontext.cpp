@@ -42,6 +42,7 @@ static const int kUnknownRefreshRate = 60;  // Hz, when SDL does not know the di
 // True when the device context belongs to a live window.
 static bool IsLiveDC(HDC dc) { return dc && LayerIsLiveWindow(dc->window) && dc->window->dc == dc; }
 
+// Gives the window's own device context, made on the first call (every window here is CS_OWNDC).
 HDC WINAPI GetDC(HWND window)
 {
     if (!window)
@@ -55,6 +56,7 @@ HDC WINAPI GetDC(HWND window)
     return window->dc;
 }
 
+// Checks that the device context belongs to the window; an own device context stays with its window until it goes.
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
     SeamRecordRelease("ReleaseDC");
@@ -63,6 +65,7 @@ int WINAPI ReleaseDC(HWND window, HDC dc)
     return 1;
 }
 
+// Accepts the one kind of record the program fills in and answers with the layer's only pixel format, 1.
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
 {
     const DWORD known = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
@@ -116,6 +119,7 @@ static bool MakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
     return false;
 }
 
+// Makes the native window with the GL visual that the record asks for (its depth, falling back to 24 bits).
 BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR* format)
 {
     if (formatIndex != 1 || !format)
@@ -128,6 +132,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
     return TRUE;
 }
 
+// Makes a compatibility context on the window's native window, leaving the current context as it was.
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
     if (!IsLiveDC(dc) || !dc->pixelFormatSet || SeamShouldFail("wglCreateContext"))
@@ -237,6 +242,8 @@ bool LayerSurfaceCanBeMade(int width, int height)
     return surfaceMade;
 }
 
+// Makes the context current with vertical sync; in fullscreen mode it first makes the off-screen surface of the
+// mode's size that the picture is drawn into. Two nulls make no context current.
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 {
     if (!dc && !context) {
@@ -267,6 +274,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
     return TRUE;
 }
 
+// Deletes the context, making no context current first when it was current.
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
     SeamRecordRelease("wglDeleteContext");
@@ -282,8 +290,10 @@ BOOL WINAPI wglDeleteContext(HGLRC context)
     return TRUE;
 }
 
+// The context made current by wglMakeCurrent, or null.
 HGLRC WINAPI wglGetCurrentContext(void) { return gl.current; }
 
+// The device context that the current context was made current with, or null.
 HDC WINAPI wglGetCurrentDC(void) { return gl.currentDC; }
 
 // The refresh rate of the window's display in Hz, 60 when SDL does not know it.
@@ -366,6 +376,8 @@ static void PresentSurface(HGLRC context, SDL_Window* native, int width, int hei
         glEnable(GL_SCISSOR_TEST);
 }
 
+// Shows the back buffer (in fullscreen mode the off-screen picture scaled to the screen with black bars); while
+// the window is minimised or hidden it waits one refresh interval instead, so that an idle demo does not spin.
 BOOL WINAPI SwapBuffers(HDC dc)
 {
     if (!IsLiveDC(dc) || !dc->window->native)

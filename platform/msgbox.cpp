@@ -118,6 +118,8 @@ static int ShowSdlBox(const SDL_MessageBoxData* data, int* pressed)
     return result;
 }
 
+// Shows an SDL message box (Yes or OK on Return, No on Escape; the close button answers No or OK); with no display
+// the caption and text go to standard error and the first button is the answer.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
