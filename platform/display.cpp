@@ -1,4 +1,4 @@
-// display.cpp -- display settings and the mouse cursor of the Win32 subset.
+// display.cpp -- display settings, the number of displays and the mouse cursor of the Win32 subset.
 //
 // LIMITATIONS: the monitor's mode is never switched. A fullscreen mode is desktop fullscreen: the window made while
 // it is in force covers the screen and the picture is drawn off-screen at the mode's size and scaled to the screen
@@ -70,4 +70,15 @@ int WINAPI ShowCursor(BOOL show)
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_ShowCursor(display.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return display.cursorCount;
+}
+
+// Counts the displays (SM_CMONITORS only): 0 when no display driver of ours can be started.
+int WINAPI GetSystemMetrics(int index)
+{
+    if (index != SM_CMONITORS)
+        LayerRefuse("GetSystemMetrics", "metric");
+    if (SeamShouldFail("GetSystemMetrics") || !LayerVideoReady())
+        return 0;
+    int count = SDL_GetNumVideoDisplays();
+    return count > 0 ? count : 0;
 }

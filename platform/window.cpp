@@ -126,6 +126,8 @@ bool LayerIsLiveWindow(HWND window)
     return false;
 }
 
+bool LayerAnyWindow() { return !win.windows.empty(); }
+
 LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!LayerIsLiveWindow(window) || !window->procedure)
