@@ -59,6 +59,11 @@ static bool TakeKeptNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* forma
     SDL_Window* native = natives.kept;
     natives.kept = nullptr;
     SetGlAttributes(format, natives.keptDepth);
+    // SDL's EGL keeps one config for every context, chosen whenever a window is made; a window made since (the
+    // fullscreen mode's probe) leaves its own. A window never shown has no libdecor frame and may be destroyed, so a
+    // throwaway one made with the kept window's attributes puts that window's config back.
+    if (SDL_Window* configured = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN))
+        SDL_DestroyWindow(configured);
     SDL_SetWindowTitle(native, window->title.c_str());
     SDL_SetWindowBordered(native, (window->style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowResizable(native, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
