@@ -138,5 +138,5 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dib_image dib_seeds
 	@mkdir -p $(FUZZ_BUILD)/seeds/dib $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/artifacts
 	@$(FUZZ_BUILD)/dib_seeds $(FUZZ_BUILD)/seeds/dib
-	ASAN_OPTIONS=quarantine_size_mb=16 $(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=128 -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib
+	ASAN_OPTIONS=quarantine_size_mb=16 $(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -rss_limit_mb=128 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib
