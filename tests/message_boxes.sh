@@ -95,6 +95,25 @@ for signal in HUP QUIT KILL; do
   fi
 done
 
+# A box shown while the window exists goes at once too: the picture loader's box for a missing floor, then the
+# program ends as that failure ends it.
+mkdir -p "$work/no-floor"
+cp -r "$run/texture" "$run/XMAS2.MOD" "$work/no-floor/"
+rm "$work/no-floor/texture/image1.bmp"
+start_in "$work/no-floor" "$demo"
+if wait_box "Start FullScreen?"; then
+  xdotool key --window "$box" Escape
+  if wait_box "Error"; then
+    kids=$(helpers)
+    kill -s TERM "$pid"
+    wait_exit 20
+    [ "$status" = 1 ] && pass "SIGTERM at the picture loader's box ends the program as its failure does" \
+      || fail "SIGTERM at the picture loader's box: status $status"
+    wait_until '[ -z "$(window_id "Error")" ] && all_gone "'"$kids"'"' 10 \
+      && pass "the loader's box and its helper are gone" || fail "the loader's box or helper $kids is left"
+  fi
+fi
+
 # Start-up failures without a window: an "ERROR" box, the line on standard error, exit 1; the box's OK and its
 # close button both end the program.
 mkdir -p "$work/no-tune"
