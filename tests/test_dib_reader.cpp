@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +146,8 @@ TEST(DibReader, TheFocusWindowExists)
 TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
 {
     FocusWindow();
+    // Fresh blocks come filled with a non-zero byte, so that pixels the reader never writes cannot pass as black.
+    mallopt(M_PERTURB, 0x5a);
     for (const DibValidCase& test : ValidDibCases()) {
         SCOPED_TRACE(test.name);
         LoadOutcome outcome = Load(WriteFile("valid.bmp", test.file).c_str());
@@ -157,6 +160,7 @@ TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
         EXPECT_EQ(outcome.blocksHeldAfterRelease, 0);
         EXPECT_EQ(outcome.openFilesAfter, outcome.openFilesBefore);
     }
+    mallopt(M_PERTURB, 0);
 }
 
 TEST(DibReader, RefusesBadFilesWithTheirText)
