@@ -90,7 +90,6 @@ test-asan: deps
 	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@$(ASAN_BUILD)/vornazava-assets $(ASAN_BUILD)/run
-	@g++ -shared -fPIC -O2 -o $(ASAN_BUILD)/keep_modules.so bench/sanitizers/keep_modules.cpp
 	@cd $(ASAN_BUILD) && LD_PRELOAD=$(CURDIR)/$(ASAN_BUILD)/keep_modules.so \
 	  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/bench/sanitizers/lsan.supp:print_suppressions=0 \
@@ -104,11 +103,13 @@ FUZZ_SECONDS ?= 60
 
 .PHONY: fuzz
 
-# Builds the fuzz target with clang and its sanitizers, seeds it with the reader tests' files, runs it FUZZ_SECONDS.
+# Builds the fuzz target with clang and its sanitizers, seeds it with the reader tests' files, runs it FUZZ_SECONDS
+# on files of up to 64 KiB, each of which must load within 128 MiB. ASan's quarantine, which keeps freed blocks resident
+# (256 MiB by default) and so would count against that limit, is kept at 16 MiB.
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_TESTS=OFF -DVZ_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dib_image dib_seeds
 	@mkdir -p $(FUZZ_BUILD)/seeds/dib $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/artifacts
 	@$(FUZZ_BUILD)/dib_seeds $(FUZZ_BUILD)/seeds/dib
-	$(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=3072 -print_final_stats=1 \
+	ASAN_OPTIONS=quarantine_size_mb=16 $(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=128 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib

@@ -87,10 +87,10 @@ row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "
 row "Music rendering, the demo's settings" "${music:-?} %" "" "of one core" "< 0.5 %" \
     "$(verdict "${music:-99} < 0.5")"
 if [ -s "$out/reader" ]; then
-  row "BMP reader, 24-bit 256 x 256: ours / stb_image" "$(reader_us Ours/TrueColour24) us" \
+  row "BMP reader, 24-bit 1024 x 1024: ours / stb_image" "$(reader_us Ours/TrueColour24) us" \
       "$(reader_us Stb/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Stb/TrueColour24)" "" ""
-  row "BMP reader, 24-bit 256 x 256: ours / SDL_LoadBMP" "$(reader_us Ours/TrueColour24) us" \
+  row "BMP reader, 24-bit 1024 x 1024: ours / SDL_LoadBMP" "$(reader_us Ours/TrueColour24) us" \
       "$(reader_us Sdl/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Sdl/TrueColour24)" "" ""
-  row "BMP reader, RLE8 256 x 256: ours / SDL_LoadBMP" "$(reader_us Ours/RunLength8) us" \
+  row "BMP reader, RLE8 1024 x 1024: ours / SDL_LoadBMP" "$(reader_us Ours/RunLength8) us" \
       "$(reader_us Sdl/RunLength8) us" "$(reader_ratio Ours/RunLength8 Sdl/RunLength8)" "" ""
 fi

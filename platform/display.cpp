@@ -2,7 +2,8 @@
 //
 // LIMITATIONS: the monitor's mode is never switched. A fullscreen mode is desktop fullscreen: the window made while
 // it is in force covers the screen and the picture is drawn off-screen at the mode's size and scaled to the screen
-// with its shape kept. Only width, height and colour depth may be asked for.
+// with its shape kept. Only width, height and a colour depth of 16 bits may be asked for; a mode whose surface the
+// driver cannot make (no framebuffer objects, or too large for it) is refused.
 #include <SDL.h>
 
 #include "platform/layer.h"
@@ -37,10 +38,10 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
     if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
         mode->dmFields != (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT))
         LayerRefuse("ChangeDisplaySettingsA", "mode fields or flags");
+    if (mode->dmBitsPerPel != 16)
+        LayerRefuse("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
     if (SeamShouldFail("ChangeDisplaySettingsA"))
         return DISP_CHANGE_FAILED;
-    if (mode->dmBitsPerPel != 16 && mode->dmBitsPerPel != 24 && mode->dmBitsPerPel != 32)
-        return DISP_CHANGE_BADMODE;
     if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
         return DISP_CHANGE_BADMODE;
     if (!LayerVideoReady())
@@ -50,6 +51,8 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_FAILED;
     if (desktop.w < static_cast<int>(mode->dmPelsWidth) || desktop.h < static_cast<int>(mode->dmPelsHeight))
         return DISP_CHANGE_BADMODE;
+    if (!LayerSurfaceCanBeMade(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight)))
+        return DISP_CHANGE_FAILED;
     display.inForce = true;
     display.width = static_cast<int>(mode->dmPelsWidth);
     display.height = static_cast<int>(mode->dmPelsHeight);

@@ -37,7 +37,6 @@ HDC WINAPI GetDC(HWND window)
         window->dc = new HDC__();
         window->dc->window = window;
     }
-    window->dc->released = false;
     return window->dc;
 }
 
@@ -46,7 +45,6 @@ int WINAPI ReleaseDC(HWND window, HDC dc)
     SeamRecordRelease("ReleaseDC");
     if (SeamShouldFail("ReleaseDC") || !LayerIsLiveWindow(window) || !IsLiveDC(dc) || dc->window != window)
         return 0;
-    dc->released = true;
     return 1;
 }
 
@@ -131,9 +129,14 @@ HGLRC WINAPI wglCreateContext(HDC dc)
     return context;
 }
 
-// Loads the framebuffer-object entry points of the current context.
+// Loads the framebuffer-object entry points of the current context; false when its driver has no framebuffer
+// objects (the entry points may still be there, so the version or extension is asked first).
 static bool LoadFramebufferCalls()
 {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    bool core = version && version[0] >= '3' && version[0] <= '9' && version[1] == '.';
+    if (!core && !SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
+        return false;
     gl.genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
     gl.deleteFramebuffers =
         reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffers"));
@@ -152,6 +155,18 @@ static bool LoadFramebufferCalls()
     return gl.genFramebuffers && gl.deleteFramebuffers && gl.bindFramebuffer && gl.genRenderbuffers &&
            gl.deleteRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage && gl.framebufferRenderbuffer &&
            gl.checkFramebufferStatus && gl.blitFramebuffer;
+}
+
+// Gives back the off-screen surface of a context, which must be current.
+static void DeleteSurface(HGLRC context)
+{
+    if (!context->surface)
+        return;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.deleteFramebuffers(1, &context->surface);
+    gl.deleteRenderbuffers(1, &context->surfaceColor);
+    gl.deleteRenderbuffers(1, &context->surfaceDepth);
+    context->surface = context->surfaceColor = context->surfaceDepth = 0;
 }
 
 // Makes the off-screen surface of the fullscreen mode in the current context, 5-6-5 colour where it is offered.
@@ -173,7 +188,8 @@ static bool MakeSurface(HGLRC context, int width, int height)
         gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                    context->surfaceDepth);
         gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
-        bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                        !SeamShouldFail("glCheckFramebufferStatus");
         while (glGetError() != GL_NO_ERROR) {
         }
         if (complete) {
@@ -181,13 +197,29 @@ static bool MakeSurface(HGLRC context, int width, int height)
             glReadBuffer(GL_COLOR_ATTACHMENT0);
             return true;
         }
-        gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.deleteFramebuffers(1, &context->surface);
-        gl.deleteRenderbuffers(1, &context->surfaceColor);
-        gl.deleteRenderbuffers(1, &context->surfaceDepth);
-        context->surface = context->surfaceColor = context->surfaceDepth = 0;
+        DeleteSurface(context);
     }
     return false;
+}
+
+bool LayerSurfaceCanBeMade(int width, int height)
+{
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_Window* native = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext made = native ? SDL_GL_CreateContext(native) : nullptr;
+    HGLRC__ probe = {};
+    bool surfaceMade = made && SDL_GL_MakeCurrent(native, made) == 0 && MakeSurface(&probe, width, height);
+    if (surfaceMade)
+        DeleteSurface(&probe);
+    if (made)
+        SDL_GL_DeleteContext(made);
+    if (native)
+        SDL_DestroyWindow(native);
+    SDL_GL_MakeCurrent(previousWindow, previous);
+    return surfaceMade;
 }
 
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
@@ -236,6 +268,8 @@ BOOL WINAPI wglDeleteContext(HGLRC context)
 }
 
 HGLRC WINAPI wglGetCurrentContext(void) { return gl.current; }
+
+HDC WINAPI wglGetCurrentDC(void) { return gl.currentDC; }
 
 // The refresh interval of the window's display in milliseconds.
 static Uint32 RefreshInterval(SDL_Window* native)

@@ -1,4 +1,5 @@
-// layer.h -- private state and helpers shared by the platform layer's own files (never included by the program).
+// layer.h -- private state and helpers of the platform layer's own files; the program never includes it.
+// The capture tool includes it for one choice: letting SDL's offscreen video driver serve its window.
 #pragma once
 
 #include <SDL.h>
@@ -12,7 +13,6 @@ struct HWND__ {
     std::string className;        // the registered class it was made from
     WNDPROC procedure;            // the class's window procedure
     DWORD style;                  // WS_* bits it was created with
-    DWORD exStyle;                // WS_EX_* bits it was created with
     std::string title;            // its caption text
     int x, y;                     // outer top-left corner on the screen
     int clientWidth;              // client area width in pixels
@@ -28,7 +28,6 @@ struct HWND__ {
 struct HDC__ {
     HWND window;                  // the window it belongs to
     bool pixelFormatSet;          // SetPixelFormat has run on it
-    bool released;                // ReleaseDC has run on it
 };
 
 // One OpenGL rendering context, with the off-screen surface that fullscreen display draws into.
@@ -54,7 +53,8 @@ bool LayerIsLiveWindow(HWND window);
 LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True while ChangeDisplaySettingsA holds the fullscreen mode; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
+// True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
+// of its own; the context current on entry is current again on return).
+bool LayerSurfaceCanBeMade(int width, int height);
 // Puts every fullscreen window back to a normal window (the mode was given back).
 void LayerLeaveFullscreen();
-// The native window size of a client area (window frame sizes of AdjustWindowRectEx).
-void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame);

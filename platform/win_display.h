@@ -62,7 +62,6 @@ typedef struct _devicemodeA {
 #define CDS_FULLSCREEN 0x00000004
 
 #define DISP_CHANGE_SUCCESSFUL 0
-#define DISP_CHANGE_RESTART 1
 #define DISP_CHANGE_FAILED -1
 #define DISP_CHANGE_BADMODE -2
 

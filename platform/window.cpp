@@ -1,6 +1,7 @@
 // window.cpp -- window classes, windows and the message queue of the Win32 subset, over SDL2 video and events.
 //
-// LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data); TranslateMessage
+// LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data), made hidden, with only
+// the class styles, window styles and extended styles that the demo uses, by the program's own module; TranslateMessage
 // makes no character messages; keys without a virtual-key code of ours are dropped; the native window exists
 // from SetPixelFormat on (the GL visual is fixed when it is made).
 #include <SDL.h>
@@ -17,12 +18,15 @@
 // A frame of the size a framed Windows window has at 100 % scale.
 static const int kFrameSide = 8;
 static const int kFrameCaption = 23;
+// The class styles, window styles and extended styles that the subset serves; others are refused.
+static const UINT kServedClassStyles = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+static const DWORD kServedStyles = WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static const DWORD kServedExStyles = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 // How often a focused window is asked whether the screen saver may start, in milliseconds.
 static const Uint32 kScreenSaveAskInterval = 30000;
 
 static struct {
     bool sdlVideo;                          // SDL video is up on a driver we accept
-    bool videoTried;                        // an attempt to start it was made
     bool allowOffscreen;                    // the capture tool may use the offscreen driver
     std::map<std::string, WNDCLASSA> classes;  // registered window classes by name
     std::vector<HWND> windows;              // live windows
@@ -35,11 +39,10 @@ static struct {
     bool screenSaverAllowed;                // default processing saw SC_SCREENSAVE or SC_MONITORPOWER
     Uint32 lastScreenSaveAsk;               // when the focused window was last asked
     bool atExitRegistered;                  // the exit handler is registered
+    int instanceToken;                      // the program's module handle points here
+    int iconToken;                          // the stock icon handle points here
+    int cursorToken;                        // the stock cursor handle points here
 } win;
-
-static int instanceToken;                   // the program's module handle points here
-static int iconToken;                       // the stock icon handle points here
-static int cursorToken;                     // the stock cursor handle points here
 
 [[noreturn]] void LayerRefuse(const char* function, const char* what)
 {
@@ -93,7 +96,6 @@ bool LayerVideoReady()
         if (win.allowOffscreen)
             drivers.push_back("offscreen");
     }
-    win.videoTried = true;
     for (const char* driver : drivers) {
         std::string name = driver;
         bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && win.allowOffscreen);
@@ -131,9 +133,9 @@ LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return window->procedure(window, message, wParam, lParam);
 }
 
-void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame)
+// The frame around a client area of the given window style: none for a popup, border and caption otherwise.
+static void FrameSize(DWORD style, RECT* frame)
 {
-    (void)exStyle;
     frame->left = frame->top = frame->right = frame->bottom = 0;
     if (style & WS_POPUP)
         return;
@@ -145,25 +147,42 @@ void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame)
         frame->top += kFrameCaption;
 }
 
+// True for the program's own module handle, or none (which stands for it), the only instances there are.
+static bool IsOwnInstance(HINSTANCE instance)
+{
+    return !instance || instance == reinterpret_cast<HINSTANCE>(&win.instanceToken);
+}
+
+// Refuses window styles and extended styles that the subset does not serve.
+static void RefuseUnservedStyles(const char* function, DWORD style, DWORD exStyle)
+{
+    if (style & WS_VISIBLE)
+        LayerRefuse(function, "style WS_VISIBLE (a window is shown with ShowWindow)");
+    if (style & ~kServedStyles)
+        LayerRefuse(function, "window style");
+    if (exStyle & ~kServedExStyles)
+        LayerRefuse(function, "extended window style");
+}
+
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
     if (moduleName)
         LayerRefuse("GetModuleHandleA", "module name");
-    return reinterpret_cast<HMODULE>(&instanceToken);
+    return reinterpret_cast<HMODULE>(&win.instanceToken);
 }
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
 {
     if (instance || iconName != IDI_WINLOGO)
         LayerRefuse("LoadIconA", "icon");
-    return reinterpret_cast<HICON>(&iconToken);
+    return reinterpret_cast<HICON>(&win.iconToken);
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
     if (instance || cursorName != IDC_ARROW)
         LayerRefuse("LoadCursorA", "cursor");
-    return reinterpret_cast<HCURSOR>(&cursorToken);
+    return reinterpret_cast<HCURSOR>(&win.cursorToken);
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
@@ -172,6 +191,12 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
         LayerRefuse("RegisterClassA", "class record");
     if (windowClass->cbClsExtra || windowClass->cbWndExtra || windowClass->lpszMenuName)
         LayerRefuse("RegisterClassA", "extra bytes or menu");
+    if (windowClass->style & ~kServedClassStyles)
+        LayerRefuse("RegisterClassA", "class style");
+    if (windowClass->hbrBackground)
+        LayerRefuse("RegisterClassA", "background brush (the program paints its whole window)");
+    if (!IsOwnInstance(windowClass->hInstance))
+        LayerRefuse("RegisterClassA", "instance (only the program's own module)");
     if (SeamShouldFail("RegisterClassA"))
         return 0;
     if (win.classes.count(windowClass->lpszClassName))
@@ -182,7 +207,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
-    (void)instance;
+    if (!IsOwnInstance(instance))
+        LayerRefuse("UnregisterClassA", "instance (only the program's own module)");
     SeamRecordRelease("UnregisterClassA");
     if (!className || SeamShouldFail("UnregisterClassA"))
         return FALSE;
@@ -200,8 +226,9 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle
 {
     if (!rect || menu)
         LayerRefuse("AdjustWindowRectEx", "menu");
+    RefuseUnservedStyles("AdjustWindowRectEx", style, exStyle);
     RECT frame;
-    LayerFrameSize(style, exStyle, &frame);
+    FrameSize(style, &frame);
     rect->left -= frame.left;
     rect->top -= frame.top;
     rect->right += frame.right;
@@ -212,9 +239,11 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    (void)instance;
     if (parent || menu || param)
         LayerRefuse("CreateWindowExA", "parent, menu or creation data");
+    RefuseUnservedStyles("CreateWindowExA", style, exStyle);
+    if (!IsOwnInstance(instance))
+        LayerRefuse("CreateWindowExA", "instance (only the program's own module)");
     if (!className || !win.classes.count(className))
         return nullptr;
     if (SeamShouldFail("CreateWindowExA") || !LayerVideoReady())
@@ -224,12 +253,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->className = className;
     window->procedure = win.classes[className].lpfnWndProc;
     window->style = style;
-    window->exStyle = exStyle;
     window->title = windowName ? windowName : "";
     window->x = x;
     window->y = y;
     RECT frame;
-    LayerFrameSize(style, exStyle, &frame);
+    FrameSize(style, &frame);
     window->clientWidth = width - frame.left - frame.right;
     window->clientHeight = height - frame.top - frame.bottom;
     int modeWidth = 0, modeHeight = 0;

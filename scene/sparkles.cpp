@@ -7,8 +7,8 @@
 #include "textures/texture_load.h"
 
 Sparkle sparkles[sparkleCount];
-const float viewZoom = -15.0f;
-const float viewTilt = 90.0f;
+static const float viewZoom = -15.0f;  // depth of the sparkle field in front of the eye
+static const float viewTilt = 90.0f;   // tilt that lays the sparkles' circle across the line of sight
 float sparkleSpin = 0.0f;
 
 void ResetSparkles()

@@ -616,6 +616,14 @@ static std::vector<DibRefusedCase> MakeRefusedCases()
     for (const Spoil& spoil : spoils)
         cases.push_back(Refused(spoil.name, Spoiled(spoil.change), conversion));
 
+    // Run-length pictures whose stream ends at once: the header alone would make them cost gigabytes.
+    DibFileSpec bomb = RleSpec(8, 16384, 16384, {0, 1});
+    cases.push_back(Refused("RLE8 16384 x 16384 that is only an end of bitmap (1,080 bytes)", bomb, conversion));
+    cases.push_back(Refused("RLE4 16384 x 16384 that is only an end of bitmap", RleSpec(4, 16384, 16384, {0, 1}),
+                            conversion));
+    cases.push_back(Refused("top-down RLE8 2049 x 2048, just over the pixel budget", RleSpec(8, 2049, -2048, {0, 1}),
+                            conversion));
+
     Bytes cutHeader = WriteDibFile(Spoiled([](DibFileSpec&) {}));
     cutHeader.resize(30);
     cases.push_back({"DIB header cut short", cutHeader, conversion});

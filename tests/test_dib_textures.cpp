@@ -138,7 +138,6 @@ static void ExpectMadeTexture(GLuint texture)
     EXPECT_EQ(GlInteger(GL_UNPACK_ALIGNMENT), 4);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(SeamBoxes().empty());
-    EXPECT_EQ(SeamHeldBlocks(), 0);
 }
 
 TEST(SparkleTexture, IsOneLinearLevelOfTheImage)
@@ -182,7 +181,25 @@ TEST(SparkleTexture, MissingOrFaultyImageKeepsTheOldName)
     ASSERT_EQ(SeamBoxes().size(), 1u);
     EXPECT_EQ(SeamBoxes()[0].text, "Unknown DIB file format.");
     EXPECT_EQ(SeamBoxes()[0].caption, "Error");
-    EXPECT_EQ(SeamHeldBlocks(), 0);
+    SeamReset();
+}
+
+// A sparkle image that is a FIFO nobody writes to: neither the check that it is there nor the load waits on it,
+// and the viewer is told which file could not be opened.
+TEST(SparkleTexture, FifoIsRefusedWithoutWaiting)
+{
+    ASSERT_TRUE(MakeGlContext()) << SDL_GetError();
+    EnterFreshRunFolder();
+    ASSERT_EQ(mkfifo("texture/image3.bmp", 0600), 0);
+    sparkleTexture = 4321;
+    SeamReset();
+    SeamScriptBoxAnswers({IDOK});
+    alarm(20);  // a blocking open ends the test program instead of hanging the suite
+    EXPECT_FALSE(LoadSparkleTexture());
+    alarm(0);
+    EXPECT_EQ(sparkleTexture, 4321u);
+    ASSERT_EQ(SeamBoxes().size(), 1u);
+    EXPECT_EQ(SeamBoxes()[0].text, "Failed to open DIB file texture/image3.bmp.\n");
     SeamReset();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/window_proc.h"
 #include "tests/fake_scene.h"
 #include "tests/fixture_module.h"
+#include "tests/key_events.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ using Strings = std::vector<std::string>;
 
 // Runs the program's entry point as the start-up code does.
 int RunDemo() { return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT); }
-
-// Queues a key press or release as the keyboard would deliver it to the focused window.
-void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
-}
 
 // Queues a press and release of one key; both reach the window before the next frame.
 void TapKey(SDL_Keycode key)

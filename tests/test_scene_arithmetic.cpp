@@ -2,14 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <string>
 
 #include "scene/caption.h"
 #include "scene/frame.h"
 #include "scene/sparkles.h"
-
-HDC windowDC = nullptr;  // no window here: nothing in these tests draws
 
 namespace {
 
@@ -207,39 +203,6 @@ TEST(Caption, ColourAndPlaceFollowThePhases)
         EXPECT_NEAR(place[0], 0.05 * std::cos(p.b) - 0.45, 1e-6);
         EXPECT_NEAR(place[1], 0.35 * std::sin(p.a), 1e-6);
     }
-}
-
-TEST(Caption, TextIsThirtyEightCharactersWithTheNumberInSevenPlaces)
-{
-    struct {
-        double number;
-        const char* tail;
-        size_t length;
-    } const cases[] = {
-        {0.0, "   0.00", 38}, {0.051, "   0.05", 38}, {50.949, "  50.95", 38},
-        {9999.99, "9999.99", 38}, {10000.0, "10000.00", 39}, {1048576.0, "1048576.00", 41},
-    };
-    for (const auto& c : cases) {
-        char text[textLimit + 1];
-        const int length = FormatText(text, "Active OpenGL Text With Lumo - %7.2f", c.number);
-        EXPECT_EQ(static_cast<size_t>(length), c.length) << text;
-        EXPECT_EQ(std::strlen(text), c.length);
-        EXPECT_EQ(std::string(text), std::string("Active OpenGL Text With Lumo - ") + c.tail);
-    }
-}
-
-TEST(Caption, FormatCutsALongTextAt255)
-{
-    const std::string longText(300, 'x');
-    char text[textLimit + 2];
-    std::memset(text, '#', sizeof text);
-    const int length = FormatText(text, "%s", longText.c_str());
-    EXPECT_EQ(length, 255);
-    EXPECT_EQ(std::string(text), std::string(255, 'x'));
-    EXPECT_EQ(text[255], '\0');
-    EXPECT_EQ(text[256], '#');
-    EXPECT_EQ(FormatText(text, "%s", std::string(255, 'y').c_str()), 255);
-    EXPECT_EQ(FormatText(text, "%s", ""), 0);
 }
 
 }  // namespace

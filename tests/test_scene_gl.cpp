@@ -1,6 +1,8 @@
 // test_scene_gl.cpp -- the scene on a real Mesa context: set-up state, the state a frame leaves, and what frames show.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,9 +15,6 @@
 #include "scene/sparkles.h"
 #include "test_scene_context.h"
 #include "textures/texture_load.h"
-
-static int deviceContextToken;                                  // stands in for the display window's device context
-HDC windowDC = reinterpret_cast<HDC>(&deviceContextToken);
 
 namespace {
 

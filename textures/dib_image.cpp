@@ -1,12 +1,17 @@
 // dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
 #include "textures/dib_image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/seams.h"
 #include "platform/win32.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -15,6 +20,9 @@
 #endif
 
 static const int64_t maxSide = 16384;           // longest side accepted, in pixels
+// Most decoded pixels accepted (2048 x 2048, 12 MiB of output): 64 times the demo's largest texture, and small
+// enough that a run-length file, whose deltas and early end cover any area, cannot cost more than that.
+static const uint64_t kMaxPixels = uint64_t(2048) * 2048;
 static const size_t fileHeaderBytes = 14;       // "BM", file size, reserved words, bfOffBits
 static const size_t coreHeaderBytes = 12;       // BITMAPCOREHEADER
 static const size_t infoHeaderBytes = 40;       // BITMAPINFOHEADER
@@ -52,25 +60,20 @@ struct DibHeader {
     unsigned char palette[256][3];  // red, green, blue; entries the table does not give stay black
 };
 
+static int allocationsToFailure;  // allocations left until the one a test asked to fail; 0: none fails
+
+void DibFailAllocation(int n) { allocationsToFailure = n > 0 ? n : 0; }
+
 // Gets a block of memory, unless a test has asked this allocation to fail.
 static void* AllocateBlock(size_t bytes)
 {
-    if (SeamAllocationFails())
+    if (allocationsToFailure > 0 && --allocationsToFailure == 0)
         return nullptr;
-    void* block = malloc(bytes ? bytes : 1);
-    if (block)
-        SeamCountBlock(1);
-    return block;
+    return malloc(bytes ? bytes : 1);
 }
 
 // Gives back a block that AllocateBlock made; null is ignored.
-static void ReleaseBlock(void* block)
-{
-    if (!block)
-        return;
-    SeamCountBlock(-1);
-    free(block);
-}
+static void ReleaseBlock(void* block) { free(block); }
 
 // Reads a little-endian 16-bit field.
 static uint32_t ReadWord(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
@@ -135,6 +138,8 @@ static const char* ParseHeader(const unsigned char* head, size_t headLength, uin
     header->topDown = height < 0;
     header->height = height < 0 ? -height : height;
     if (header->width <= 0 || header->width > maxSide || header->height == 0 || header->height > maxSide)
+        return conversionErrorText;
+    if (uint64_t(header->width) * uint64_t(header->height) > kMaxPixels)
         return conversionErrorText;
     int bitCount = header->bitCount;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
@@ -630,11 +635,37 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     return image;
 }
 
+// Opens an image for reading without waiting on it; null unless it is a regular file, so that a FIFO, a device or a
+// folder is refused at once instead of blocking the load.
+static FILE* OpenRegularFile(const char* fileName)
+{
+#ifdef _WIN32
+    FILE* file = fopen(fileName, "rb");
+    struct _stat64 info;
+    if (file && (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
+        fclose(file);
+        file = nullptr;
+    }
+    return file;
+#else
+    int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+#endif
+}
+
 // Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
 RgbImage* LoadDibImage(const char* fileName)
 {
     const char* failure = openFailedText;
-    FILE* file = fileName ? fopen(fileName, "rb") : nullptr;
+    FILE* file = fileName ? OpenRegularFile(fileName) : nullptr;
     if (file) {
         setvbuf(file, nullptr, _IONBF, 0);
         RgbImage* image = ReadDibFile(file, &failure);
