@@ -18,7 +18,7 @@
 
 #include "textures/dib_image.h"
 
-static const int side = 1024;       // both pictures are side x side
+static const int kSide = 1024;      // every picture is kSide x kSide
 static std::string trueColourPath;  // the 24-bit file
 static std::string smoothRunsPath;  // the 8-bit RLE file of soft rings: long encoded runs
 static std::string ditheredRunsPath;  // the 8-bit RLE file of a dithered gradient: short runs and absolute runs
@@ -48,8 +48,8 @@ static std::string WriteBmp(const char* name, int bitCount, uint32_t compression
     PutDword(file, 0);
     PutDword(file, offBits);
     PutDword(file, 40);
-    PutDword(file, side);
-    PutDword(file, side);
+    PutDword(file, kSide);
+    PutDword(file, kSide);
     PutWord(file, 1);
     PutWord(file, uint32_t(bitCount));
     PutDword(file, compression);
@@ -74,7 +74,7 @@ static std::string WriteBmp(const char* name, int bitCount, uint32_t compression
 // The palette index of the test picture at a point: soft rings and bands, with long runs as textures have.
 static uint8_t PictureIndex(int x, int y)
 {
-    double dx = x - side / 2, dy = y - side / 3;
+    double dx = x - kSide / 2, dy = y - kSide / 3;
     int ring = int(std::sqrt(dx * dx + dy * dy) / 9);
     return uint8_t((ring * 5 + y / 64 * 17) & 255);
 }
@@ -84,7 +84,7 @@ static uint8_t PictureIndex(int x, int y)
 static uint8_t DitheredIndex(int x, int y)
 {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    double dx = x - side / 2, dy = y - side / 3;
+    double dx = x - kSide / 2, dy = y - kSide / 3;
     int shade = int(std::sqrt(dx * dx + dy * dy) * 16 / 5) + y / 4;
     return uint8_t(((shade + bayer[y & 3][x & 3]) >> 4) & 255);
 }
@@ -127,9 +127,9 @@ static std::string WriteRunLengthFile(const char* name, uint8_t (*index)(int, in
     for (int i = 0; i < 256; i++)
         palette.insert(palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0});
     std::vector<uint8_t> stream;
-    std::vector<uint8_t> row(side);
-    for (int y = 0; y < side; y++) {
-        for (int x = 0; x < side; x++)
+    std::vector<uint8_t> row(kSide);
+    for (int y = 0; y < kSide; y++) {
+        for (int x = 0; x < kSide; x++)
             row[size_t(x)] = index(x, y);
         EncodeRow(row, stream);
     }
@@ -141,8 +141,8 @@ static std::string WriteRunLengthFile(const char* name, uint8_t (*index)(int, in
 static void MakeFiles()
 {
     std::vector<uint8_t> pixels;
-    for (int y = 0; y < side; y++)
-        for (int x = 0; x < side; x++) {
+    for (int y = 0; y < kSide; y++)
+        for (int x = 0; x < kSide; x++) {
             pixels.push_back(uint8_t(x ^ y));
             pixels.push_back(uint8_t((x * y) >> 6));
             pixels.push_back(uint8_t(PictureIndex(x, y) + x / 8));
@@ -178,10 +178,10 @@ static void ReadFile(benchmark::State& state, const std::string* path)
     }
 }
 
-// A memcpy of one decoded picture (side x side x 3 bytes) between two blocks held throughout.
+// A memcpy of one decoded picture (kSide x kSide x 3 bytes) between two blocks held throughout.
 static void Memcpy(benchmark::State& state)
 {
-    std::vector<unsigned char> from(size_t(side) * side * 3, 7), to(from.size());
+    std::vector<unsigned char> from(size_t(kSide) * kSide * 3, 7), to(from.size());
     for (auto _ : state) {
         memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();

@@ -169,7 +169,8 @@ static std::vector<std::vector<uint32_t>> TrueColourRows(int width, int height)
 // A 24-bit picture of pseudo-random colours, so that any byte put in the wrong place shows.
 static std::vector<std::vector<uint32_t>> ScatteredRows(int width, int height)
 {
-    std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(height), std::vector<uint32_t>(static_cast<size_t>(width)));
+    std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(height),
+                                            std::vector<uint32_t>(static_cast<size_t>(width)));
     uint32_t state = 12345;
     for (std::vector<uint32_t>& row : rows)
         for (uint32_t& colour : row) {

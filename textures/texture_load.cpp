@@ -15,7 +15,7 @@
 GLuint sceneTextures[2] = {0, 0};  // 0: floor, 1: cube
 GLuint sparkleTexture = 0;         // the sparkle
 
-static const char* const sparkleFileName = "texture/image3.bmp";
+static const char* const kSparkleFileName = "texture/image3.bmp";
 
 // True when the file is there and can be opened for reading; never waits on a FIFO or a device.
 static bool FileOpens(const char* fileName)
@@ -36,9 +36,9 @@ static bool FileOpens(const char* fileName)
 // Makes sparkleTexture, a single-level texture, from the sparkle image; false when the image is missing or bad.
 bool LoadSparkleTexture()
 {
-    if (!FileOpens(sparkleFileName))
+    if (!FileOpens(kSparkleFileName))
         return false;
-    RgbImage* image = LoadDibImage(sparkleFileName);
+    RgbImage* image = LoadDibImage(kSparkleFileName);
     if (!image)
         return false;
     glGenTextures(1, &sparkleTexture);
