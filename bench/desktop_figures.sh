@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # desktop_figures.sh -- the demo binary on a desktop with a window manager: peak memory beside a minimal GL window
-# program, and processor time while minimised. Run on a display (tests/with-display.sh --wm); prints key=value lines.
+# program (and both resident sets by kind of mapping), and processor time while minimised. Run on a display
+# (tests/with-display.sh --wm); prints key=value lines.
 # Usage: desktop_figures.sh BUILD_DIR
 set -u
 build=$(cd "$1" && pwd)
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/script_lib.sh"
 hz=$(getconf CLK_TCK)
 # The music plays in real time, as it would on a sound card: without a delay of its own, SDL's disk output waits
@@ -27,6 +28,7 @@ fail() { echo "error=$*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; 
 wait_window "minimal GL" >/dev/null || fail "the minimal GL window did not appear"
 sleep "$running_seconds"
 echo "minimal_peak_kib=$(peak_rss_kib "$pid")"
+awk -v prefix=minimal_rss_ -f "$here/smaps_kinds.awk" /proc/"$pid"/smaps
 kill -TERM "$pid"; wait "$pid" 2>/dev/null
 pid=
 
@@ -36,6 +38,7 @@ answer_box "Start FullScreen?" Escape || fail "no start question"
 window=$(wait_window "VORNAZAVA2006 Demo") || fail "the demo window did not appear"
 sleep "$running_seconds"
 echo "demo_peak_kib=$(peak_rss_kib "$pid")"
+awk -v prefix=demo_rss_ -f "$here/smaps_kinds.awk" /proc/"$pid"/smaps
 running0=$(cpu_ticks "$pid"); sleep 2; running1=$(cpu_ticks "$pid")
 echo "running_core_percent=$(awk -v a="$running0" -v b="$running1" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 2 * 100 }')"
 audio=$(thread_by_name "$pid" SDLAudio)

@@ -37,6 +37,7 @@ done
 cat "$out"/switch_no_* >"$out/switch_no"
 cat "$out"/switch_yes_* >"$out/switch_yes"
 step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
+step heap "$display" --wm -- bash "$here/heap_kinds.sh" "$build"
 step music "$build/vz-bench-music" "$run" 20
 [ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv
 
@@ -67,6 +68,15 @@ reader_shown() {
 }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 above=$(awk -v a="${demo_peak:-0}" -v b="${minimal_peak:-0}" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
+# Resident memory of kind $1 (smaps_kinds.awk) in the demo and the minimal window, and the demo's extra in MiB.
+rss_kind() {
+  local d m; d=$(value desktop "demo_rss_$1_kib"); m=$(value desktop "minimal_rss_$1_kib")
+  awk -v d="${d:-0}" -v m="${m:-0}" 'BEGIN { printf "%.1f MiB|%.1f MiB|%+.1f MiB", d / 1024, m / 1024, (d - m) / 1024 }'
+}
+heap_kib() { local v; v=$(value heap "heap_$1_kib"); echo "${v:-0}"; }
+own_heap=$(( $(heap_kib ours) + $(heap_kib textures) ))
+textures_real=$(value heap textures_real_kib)
+own_above=$(awk -v a="$own_heap" -v b="${textures_real:-0}" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 
 row() { printf '%-54s %-16s %-16s %-18s %-12s %s\n' "$@"; }
 echo
@@ -91,6 +101,14 @@ row "Processor time minimised, 10 s (music included)" "${minimised:-?} %" "" "mu
     "< 2 %" "$(verdict "${minimised:-99} < 2")"
 row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "$(mib "${minimal_peak:-0}")" \
     "+${above} MiB" "<= 20 MiB" "$(verdict "${above} <= 20")"
+for kind in llvm heap anonymous mesa openmpt fonts files sdl stacks; do
+  IFS='|' read -r demo_kind minimal_kind extra_kind < <(rss_kind "$kind")
+  row "  resident after start-up: $kind" "$demo_kind" "$minimal_kind" "$extra_kind" "" ""
+done
+row "Heap at its peak: ours + textures / their texels" "$(mib "$own_heap")" "$(mib "${textures_real:-0}")" \
+    "+${own_above} MiB" "<= 4 MiB" "$(verdict "${textures_real:-0} > 0 && ${own_above} <= 4")"
+row "  (the rest: tune, font lists, fontconfig, driver)" "$(mib "$(heap_kib tune)")" "$(mib "$(heap_kib font_lists)")" \
+    "$(mib "$(heap_kib fontconfig)")" "$(mib "$(heap_kib driver)")" ""
 row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" "of one core" "< 0.3 %" \
     "$(verdict "${music:-99} < 0.3")"
 row "  music while the demo draws" "${drawing_music:-?} %" "" "of one core" "< 0.3 %" \
