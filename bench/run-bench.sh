@@ -57,7 +57,7 @@ demo_peak=$(value desktop demo_peak_kib); minimal_peak=$(value desktop minimal_p
 music=$(value music music_core_percent); music_latency=$(value music music_latency_ms)
 music_frames=$(value music music_buffer_frames); drawing_music=$(value desktop drawing_music_core_percent)
 # Microseconds per load of the reader benchmark $1 (e.g. Ours/TrueColour24).
-reader_us() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
+reader_us() { awk -F, -v n="\"$1\"" '$1 == n && $3 != "" { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
 # Time of our reader over another's on one file, from the reader benchmark.
 reader_ratio() { awk -v a="$(reader_us "$1")" -v b="$(reader_us "$2")" 'BEGIN { if (a && b) printf "%.2f", a / b; else printf "?" }'; }
 # The reader benchmark $1's time, or the reason it gave for refusing the file.
@@ -107,8 +107,8 @@ for kind in llvm heap anonymous mesa openmpt fonts files sdl stacks; do
 done
 row "Heap at its peak: ours + textures / their texels" "$(mib "$own_heap")" "$(mib "${textures_real:-0}")" \
     "+${own_above} MiB" "<= 4 MiB" "$(verdict "${textures_real:-0} > 0 && ${own_above} <= 4")"
-row "  (the rest: tune, font lists, fontconfig, driver)" "$(mib "$(heap_kib tune)")" "$(mib "$(heap_kib font_lists)")" \
-    "$(mib "$(heap_kib fontconfig)")" "$(mib "$(heap_kib driver)")" ""
+printf '%-54s %s\n' "  heap at its peak, the rest" "tune $(mib "$(heap_kib tune)"), font lists $(mib "$(heap_kib font_lists)"),\
+ fontconfig $(mib "$(heap_kib fontconfig)"), the driver's $(mib "$(heap_kib driver)")"
 row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" "of one core" "< 0.3 %" \
     "$(verdict "${music:-99} < 0.3")"
 row "  music while the demo draws" "${drawing_music:-?} %" "" "of one core" "< 0.3 %" \
