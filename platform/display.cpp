@@ -1,4 +1,4 @@
-// display.cpp -- display settings and the mouse cursor of the Win32 subset.
+// display.cpp -- display settings, the number of displays and the mouse cursor of the Win32 subset.
 //
 // LIMITATIONS: the monitor's mode is never switched. A fullscreen mode is desktop fullscreen: the window made while
 // it is in force covers the screen and the picture is drawn off-screen at the mode's size and scaled to the screen
@@ -25,6 +25,8 @@ bool LayerFullscreenMode(int* width, int* height)
     return display.inForce;
 }
 
+// Holds the fullscreen mode without touching the monitor (windows made now cover the screen and draw at the mode's
+// size), refused when the screen is smaller or the surface cannot be made; a null mode gives it back.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (!mode) {
@@ -59,6 +61,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
     return DISP_CHANGE_SUCCESSFUL;
 }
 
+// Counts the cursor's display counter up or down and shows the mouse cursor while the counter is 0 or more.
 int WINAPI ShowCursor(BOOL show)
 {
     display.cursorCount += show ? 1 : -1;
@@ -67,4 +70,15 @@ int WINAPI ShowCursor(BOOL show)
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_ShowCursor(display.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return display.cursorCount;
+}
+
+// Counts the displays (SM_CMONITORS only): 0 when no display driver of ours can be started.
+int WINAPI GetSystemMetrics(int index)
+{
+    if (index != SM_CMONITORS)
+        LayerRefuse("GetSystemMetrics", "metric");
+    if (SeamShouldFail("GetSystemMetrics") || !LayerVideoReady())
+        return 0;
+    int count = SDL_GetNumVideoDisplays();
+    return count > 0 ? count : 0;
 }

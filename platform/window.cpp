@@ -126,6 +126,8 @@ bool LayerIsLiveWindow(HWND window)
     return false;
 }
 
+bool LayerAnyWindow() { return !win.windows.empty(); }
+
 LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!LayerIsLiveWindow(window) || !window->procedure)
@@ -164,6 +166,7 @@ static void RefuseUnservedStyles(const char* function, DWORD style, DWORD exStyl
         LayerRefuse(function, "extended window style");
 }
 
+// The program's own module handle; no other module can be named.
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
     if (moduleName)
@@ -171,6 +174,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
     return reinterpret_cast<HMODULE>(&win.instanceToken);
 }
 
+// The stock application icon; no icon resources exist.
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
 {
     if (instance || iconName != IDI_WINLOGO)
@@ -178,6 +182,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
     return reinterpret_cast<HICON>(&win.iconToken);
 }
 
+// The stock arrow cursor; no cursor resources exist.
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
     if (instance || cursorName != IDC_ARROW)
@@ -185,6 +190,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
     return reinterpret_cast<HCURSOR>(&win.cursorToken);
 }
 
+// Keeps a class by name; a second class of the same name is refused.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
@@ -205,6 +211,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
     return static_cast<ATOM>(0xC000 + win.classes.size());
 }
 
+// Forgets a class that no live window was made from.
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
     if (!IsOwnInstance(instance))
@@ -222,6 +229,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
     return TRUE;
 }
 
+// Grows a client rectangle by the frame of the style: none for a popup, border and caption for a framed window.
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect || menu)
@@ -236,6 +244,8 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle
     return TRUE;
 }
 
+// Makes the window record (the native window comes with the pixel format), sends the creation messages and the
+// first size and position, then posts the close request of a signal that came while no window existed.
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
@@ -290,6 +300,8 @@ static void ActivateWindow(HWND window)
     }
 }
 
+// Takes activation and focus away, sends the destruction messages, drops the window's posted messages and closes
+// its native window.
 BOOL WINAPI DestroyWindow(HWND window)
 {
     SeamRecordRelease("DestroyWindow");
@@ -334,6 +346,7 @@ static void AskScreenSaver(HWND window)
         SDL_DisableScreenSaver();
 }
 
+// Shows a hidden window, sends the show and activation messages and asks it whether the screen saver may start.
 BOOL WINAPI ShowWindow(HWND window, int showCommand)
 {
     if (showCommand != SW_SHOW)
@@ -352,6 +365,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand)
     return wasVisible;
 }
 
+// Raises the native window and makes the window the active one.
 BOOL WINAPI SetForegroundWindow(HWND window)
 {
     if (!LayerIsLiveWindow(window))
@@ -362,6 +376,7 @@ BOOL WINAPI SetForegroundWindow(HWND window)
     return TRUE;
 }
 
+// Moves the keyboard focus, sending the focus messages to the window losing it and the window getting it.
 HWND WINAPI SetFocus(HWND window)
 {
     HWND previous = win.focusWindow;
@@ -380,8 +395,11 @@ HWND WINAPI SetFocus(HWND window)
     return previous;
 }
 
+// The window with the keyboard focus, or null.
 HWND WINAPI GetFocus(void) { return win.focusWindow; }
 
+// Default processing: a close request destroys the window, Alt+F4 becomes the close command, and the screen saver
+// and minimise and restore commands are carried out.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -420,6 +438,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// Adds a message to the end of the one queue, stamped with the time.
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window && !LayerIsLiveWindow(window))
@@ -434,6 +453,7 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return TRUE;
 }
 
+// Marks the quit message as posted; it is handed out only once the queue is empty.
 void WINAPI PostQuitMessage(int exitCode)
 {
     win.quitPosted = true;
@@ -593,6 +613,8 @@ static void PumpEvents()
         AskScreenSaver(win.focusWindow);
 }
 
+// Turns waiting SDL events into posted messages and hands out the first one; the quit message comes last, once
+// the queue is empty, and FALSE means nothing is waiting.
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     if (!message || window || filterMin || filterMax || removeMessage != PM_REMOVE)
@@ -615,6 +637,7 @@ BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
     return FALSE;
 }
 
+// Makes no character messages; tells whether the message was a key press.
 BOOL WINAPI TranslateMessage(const MSG* message)
 {
     if (!message)
@@ -622,6 +645,7 @@ BOOL WINAPI TranslateMessage(const MSG* message)
     return message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
 }
 
+// Hands a posted message to its window's procedure.
 LRESULT WINAPI DispatchMessageA(const MSG* message)
 {
     if (!message || !message->hwnd)

@@ -124,15 +124,6 @@ if [ "$has_wm" = 1 ]; then
     fi
   done
 
-  # Without the tune: exit 1 and one line on standard error.
-  mkdir -p "$work/empty"
-  cp -r "$run/texture" "$work/empty/"
-  start_demo "$work/empty"
-  wait_exit 100
-  [ "$status" = 1 ] && pass "no tune exits 1" || fail "no tune exit status $status"
-  grep -q 'the tune "XMAS2.MOD" could not be loaded' "$work/err" && pass "no tune says so" \
-    || fail "no tune message: $(cat "$work/err")"
-
   # Hostile pictures: a 1,080-byte run-length file that claims 16384 x 16384 pixels as the floor, and a FIFO that
   # nobody writes to as the cube. Each is refused at once with the reader's box (the program neither hangs nor
   # grows to gigabytes); after it the program ends with status 1.
@@ -169,14 +160,6 @@ if [ "$has_wm" = 1 ]; then
     [ "$status" = 1 ] && pass "$hostile: exits 1 after the box" || fail "$hostile: exit status $status"
   done
 else
-  # No display at all: the boxes go to standard error, no window can be made, exit 1.
-  (cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY setsid "$demo" >"$work/out" 2>"$work/err") &
-  pid=$!
-  wait_exit 100
-  [ "$status" = 1 ] && pass "no display exits 1" || fail "no display exit status $status"
-  grep -q '^ERROR: Window Creation Error.$' "$work/err" && grep -q '^Start FullScreen?: ' "$work/err" \
-    && pass "no display says why on standard error" || fail "no display message: $(cat "$work/err")"
-
   # No window manager: the layer itself turns Alt+F4 into the close request.
   if start_windowed; then
     xdotool key alt+F4

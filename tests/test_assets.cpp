@@ -5,6 +5,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +277,28 @@ TEST_F(Assets, RendersTheTuneToAStereoWav) {
   EXPECT_EQ(spec.format, AUDIO_S16LSB);
   EXPECT_EQ(length, 2u * kRate * 4u);
   SDL_FreeWAV(buffer);
+}
+
+// Runs the asset maker with its standard error dropped; gives what it printed on standard output and its status.
+static std::string AssetMakerOutput(const std::string& arguments, int* status) {
+  std::string command = std::string(VZ_BUILD_DIR) + "/vornazava-assets " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char chunk[256];
+  for (size_t got; pipe && (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+  int result = pipe ? pclose(pipe) : -1;
+  *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+TEST(AssetMaker, HelpPrintsTheUsageOnStandardOutput) {
+  int status = -1;
+  std::string usage = AssetMakerOutput("--help", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(usage.rfind("usage: vornazava-assets DIR\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("--wav FILE"), std::string::npos) << usage;
+  EXPECT_EQ(AssetMakerOutput("--hlep", &status), "") << "a wrong argument's usage goes to standard error";
+  EXPECT_EQ(status, 2);
 }
 
 TEST(AssetMaker, RefusesBadArgumentsAndUnwritableFolders) {

@@ -226,19 +226,19 @@ TEST(DibReader, RefusesPicturesOverThePixelBudgetBeforeAllocating)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        DibFileSpec spec;
-        spec.width = test.width;
-        spec.height = test.height;
-        spec.bitCount = uint16_t(test.bitCount);
-        spec.colorsUsed = 2;
-        spec.palette = {0x000000, 0xFFFFFF};
+        DibFileLayout layout;
+        layout.width = test.width;
+        layout.height = test.height;
+        layout.bitCount = uint16_t(test.bitCount);
+        layout.colorsUsed = 2;
+        layout.palette = {0x000000, 0xFFFFFF};
         if (test.bitCount == 8) {
-            spec.compression = 1;
-            spec.pixels = {0, 1};
+            layout.compression = 1;
+            layout.pixels = {0, 1};
         } else {
-            spec.pixels.assign(size_t((test.width + 31) / 32 * 4) * size_t(std::abs(test.height)), 0);
+            layout.pixels.assign(size_t((test.width + 31) / 32 * 4) * size_t(std::abs(test.height)), 0);
         }
-        std::string path = WriteFile("budget.bmp", WriteDibFile(spec));
+        std::string path = WriteFile("budget.bmp", WriteDibFile(layout));
         LoadOutcome outcome = Load(path.c_str());
         EXPECT_EQ(outcome.loaded, test.loads);
         if (test.loads) {
@@ -282,7 +282,7 @@ TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
 TEST(DibReader, FirstFailingStepDecidesTheText)
 {
     ASSERT_EQ(GetFocus(), FocusWindow());
-    DibFileSpec unknownHeader;
+    DibFileLayout unknownHeader;
     unknownHeader.headerSize = 124;
     unknownHeader.width = 0;
     unknownHeader.bitCount = 7;
