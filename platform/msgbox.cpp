@@ -167,6 +167,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         // close, so the program ends here as a quit does; otherwise the window gets the quit request
         if (!LayerAnyWindow())
             std::exit(0);
+        box.ending = 0;
         SDL_Event quit = {};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
