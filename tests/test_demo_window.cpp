@@ -101,7 +101,9 @@ TEST_F(DemoWindowTest, EachOpeningFailureIsReportedAfterEverythingIsReleased)
         EXPECT_EQ(SeamBoxes()[0].caption, "ERROR");
         EXPECT_EQ(SeamBoxes()[0].flags, kError);
         EXPECT_EQ(SeamBoxes()[0].owner, nullptr);
-        EXPECT_EQ(SeamReleases(), ReleasesAfter(failure.call));
+        Strings events = ReleasesAfter(failure.call);
+        events.push_back(std::string("box: ") + failure.text);
+        EXPECT_EQ(SeamEvents(), events) << "the box comes after every release";
         EXPECT_EQ(mainWindow, nullptr);
         EXPECT_EQ(windowDC, nullptr);
         EXPECT_EQ(glContext, nullptr);
@@ -205,18 +207,28 @@ TEST_F(DemoWindowTest, FullscreenDrawsIntoA640By480Picture)
 
 struct CloseFailure {
     const char* call;
-    Strings texts;
+    Strings events;  // releases and boxes in order: each box right after the release that failed
 };
 
 TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
 {
     const CloseFailure failures[] = {
-        {"wglMakeCurrent(NULL)", {"Release Of DC And RC Failed."}},
-        {"wglDeleteContext", {"Release Rendering Context Failed."}},
-        {"ReleaseDC", {"Release Device Context Failed."}},
-        {"UnregisterClassA", {"Could Not Unregister Class."}},
+        {"wglMakeCurrent(NULL)",
+         {"wglMakeCurrent(NULL)", "box: Release Of DC And RC Failed.", "wglDeleteContext", "ReleaseDC",
+          "DestroyWindow", "UnregisterClassA"}},
+        {"wglDeleteContext",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "box: Release Rendering Context Failed.", "ReleaseDC",
+          "DestroyWindow", "UnregisterClassA"}},
+        {"ReleaseDC",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "box: Release Device Context Failed.",
+          "DestroyWindow", "UnregisterClassA"}},
+        {"UnregisterClassA",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClassA",
+          "box: Could Not Unregister Class."}},
         // A window that cannot be destroyed still holds its class.
-        {"DestroyWindow", {"Could Not Release hWnd.", "Could Not Unregister Class."}},
+        {"DestroyWindow",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "box: Could Not Release hWnd.",
+          "UnregisterClassA", "box: Could Not Unregister Class."}},
     };
     for (const CloseFailure& failure : failures) {
         SCOPED_TRACE(failure.call);
@@ -227,20 +239,17 @@ TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
         HGLRC context = glContext;
         SeamFailCall(failure.call);
         CloseDemoWindow();
-        ASSERT_EQ(SeamBoxes().size(), failure.texts.size());
-        for (size_t i = 0; i < failure.texts.size(); ++i) {
-            EXPECT_EQ(SeamBoxes()[i].text, failure.texts[i]);
-            EXPECT_EQ(SeamBoxes()[i].caption, "SHUTDOWN ERROR");
-            EXPECT_EQ(SeamBoxes()[i].flags, kShutdown);
-            EXPECT_EQ(SeamBoxes()[i].owner, nullptr);
+        EXPECT_EQ(SeamEvents(), failure.events);
+        for (const SeamBox& box : SeamBoxes()) {
+            EXPECT_EQ(box.caption, "SHUTDOWN ERROR");
+            EXPECT_EQ(box.flags, kShutdown);
+            EXPECT_EQ(box.owner, nullptr);
         }
-        EXPECT_EQ(SeamReleases(), (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
-                                           "UnregisterClassA"}));
         EXPECT_EQ(mainWindow, nullptr);
         EXPECT_EQ(windowDC, nullptr);
         EXPECT_EQ(glContext, nullptr);
         // A failed unregistering empties the instance handle.
-        if (failure.texts.back() == "Could Not Unregister Class.") {
+        if (failure.events.back() == "box: Could Not Unregister Class.") {
             EXPECT_EQ(appInstance, nullptr);
         } else {
             EXPECT_NE(appInstance, nullptr);
@@ -262,9 +271,8 @@ TEST_F(DemoWindowTest, ReopeningFailureReleasesOnlyModeAndClass)
     SeamSilenceBoxes(true);
     SeamFailCall("CreateWindowExA");
     EXPECT_FALSE(OpenDemoWindow("VORNA ZAVA 2006 DEMO", 640, 480, 16, true));
-    EXPECT_EQ(SeamReleases(), (Strings{"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)", "UnregisterClassA"}));
-    ASSERT_EQ(SeamBoxes().size(), 1u);
-    EXPECT_EQ(SeamBoxes()[0].text, "Window Creation Error.");
+    EXPECT_EQ(SeamEvents(), (Strings{"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)", "UnregisterClassA",
+                                     "box: Window Creation Error."}));
 }
 
 TEST_F(DemoWindowTest, WindowedClientAreaIsTheSizeAskedFor)
