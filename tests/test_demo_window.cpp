@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "platform/win32.h"
 #include "shell/demo_window.h"
+#include "shell/window_proc.h"
 #include "tests/fake_scene.h"
 
 namespace {
@@ -30,9 +31,15 @@ protected:
     }
     void TearDown() override
     {
+        // Whatever the case left behind is closed with boxes unseen: a release that fails here must not wait for a
+        // viewer, and is told as the case's failure instead.
         SeamReset();
+        SeamSilenceBoxes(true);
         if (mainWindow || glContext || windowDC)
             CloseDemoWindow();
+        for (const SeamBox& box : SeamBoxes())
+            ADD_FAILURE() << "closing what the case left: " << box.caption << ": " << box.text;
+        SeamReset();
         // Leave no class behind for the next case.
         UnregisterClassA("OpenGL", appInstance);
         isFullscreen = true;
@@ -325,6 +332,28 @@ TEST_F(DemoWindowTest, ResizeViewportOnARealContext)
     EXPECT_EQ(Projection(), identity);
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(DemoWindowTest, SizeMessagesFitTheLiveContextsViewportAndProjection)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    const struct {
+        int width, height;    // the client size the message reports
+        int viewportHeight;   // the viewport's height: a height of 0 counts as 1
+    } sizes[] = {{320, 200, 200}, {200, 320, 320}, {1, 479, 479}, {640, 0, 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        EXPECT_EQ(DemoWindowProc(mainWindow, WM_SIZE, SIZE_RESTORED, static_cast<LPARAM>(MAKELONG(size.width, size.height))), 0);
+        GLint viewport[4] = {-1, -1, -1, -1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 0);
+        EXPECT_EQ(viewport[1], 0);
+        EXPECT_EQ(viewport[2], size.width);
+        EXPECT_EQ(viewport[3], size.viewportHeight);
+        const std::vector<double> projection = Projection();
+        const double aspect = static_cast<double>(size.width) / size.viewportHeight;
+        EXPECT_NEAR(projection[5] / projection[0], aspect, aspect * 1e-6) << "the matrix is kept in single precision";
+    }
 }
 
 TEST_F(DemoWindowTest, ResizeViewportWithoutAContextChangesNothing)
