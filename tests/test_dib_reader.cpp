@@ -1,10 +1,12 @@
 // test_dib_reader.cpp -- LoadDibImage: every encoding against its pixels, each refusal with its box.
 #include <SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,13 +168,84 @@ TEST(DibReader, FailsToOpenMissingEmptyOrUnreadableFiles)
     ASSERT_EQ(GetFocus(), FocusWindow());
     std::string folder = TestFolder() + "/a-folder.bmp";
     mkdir(folder.c_str(), 0700);
-    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder,
-                                 "no-such-folder/image1.bmp"};
+    // A FIFO with nobody writing to it: a blocking open would wait for a writer for ever.
+    std::string fifo = TestFolder() + "/a-fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder, fifo,
+                                 "/dev/zero", "no-such-folder/image1.bmp"};
+    alarm(20);  // a load that blocks ends the test program instead of hanging the suite
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         ExpectRefused(Load(path.c_str()), "Failed to open DIB file " + path + ".\n");
     }
+    alarm(0);
     ExpectRefused(Load(nullptr), "Failed to open DIB file (null).\n");
+}
+
+// A FIFO that a writer fills with a good picture is still not a file: images come from regular files only.
+TEST(DibReader, RefusesAFifoEvenWithAPictureInIt)
+{
+    ASSERT_EQ(GetFocus(), FocusWindow());
+    std::string fifo = TestFolder() + "/fed-fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Bytes& picture = ValidDibCases().front().file;
+    alarm(20);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer's open go through at once
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, picture.data(), picture.size()), ssize_t(picture.size()));
+    ExpectRefused(Load(fifo.c_str()), "Failed to open DIB file " + fifo + ".\n");
+    close(writer);
+    close(reader);
+    alarm(0);
+}
+
+// The decoded-pixel budget: pictures of up to 2048 x 2048 pixels in any shape load, one row or column more is
+// refused, and the refusal comes before any pixel memory is asked for.
+TEST(DibReader, RefusesPicturesOverThePixelBudgetBeforeAllocating)
+{
+    ASSERT_EQ(GetFocus(), FocusWindow());
+    struct Case {
+        const char* name;
+        int bitCount;  // 8: an RLE8 stream that is only an end of bitmap; 1: uncompressed, pixels all in the file
+        int32_t width, height;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"RLE8 2048 x 2048", 8, 2048, 2048, true},
+        {"RLE8 16384 x 256", 8, 16384, 256, true},
+        {"RLE8 2049 x 2048", 8, 2049, 2048, false},
+        {"RLE8 16384 x 257", 8, 16384, 257, false},
+        {"RLE8 2048 x -2049, top-down", 8, 2048, -2049, false},
+        {"1-bit 2048 x 2048", 1, 2048, 2048, true},
+        {"1-bit 2048 x 2049", 1, 2048, 2049, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        DibFileLayout layout;
+        layout.width = test.width;
+        layout.height = test.height;
+        layout.bitCount = uint16_t(test.bitCount);
+        layout.colorsUsed = 2;
+        layout.palette = {0x000000, 0xFFFFFF};
+        if (test.bitCount == 8) {
+            layout.compression = 1;
+            layout.pixels = {0, 1};
+        } else {
+            layout.pixels.assign(size_t((test.width + 31) / 32 * 4) * size_t(std::abs(test.height)), 0);
+        }
+        std::string path = WriteFile("budget.bmp", WriteDibFile(layout));
+        LoadOutcome outcome = Load(path.c_str());
+        EXPECT_EQ(outcome.loaded, test.loads);
+        if (test.loads) {
+            EXPECT_EQ(outcome.pixels.size(), size_t(test.width) * size_t(std::abs(test.height)) * 3);
+            EXPECT_EQ(std::count(outcome.pixels.begin(), outcome.pixels.end(), 0), ptrdiff_t(outcome.pixels.size()));
+            continue;
+        }
+        ExpectRefused(outcome, "Image file conversion error.");
+        // Only the header's working copy is allocated: were a pixel block asked for, it would fail here.
+        ExpectRefused(Load(path.c_str(), 2), "Image file conversion error.");
+    }
 }
 
 TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
@@ -205,7 +278,7 @@ TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
 TEST(DibReader, FirstFailingStepDecidesTheText)
 {
     ASSERT_EQ(GetFocus(), FocusWindow());
-    DibFileSpec unknownHeader;
+    DibFileLayout unknownHeader;
     unknownHeader.headerSize = 124;
     unknownHeader.width = 0;
     unknownHeader.bitCount = 7;

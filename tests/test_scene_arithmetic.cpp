@@ -12,7 +12,7 @@ namespace {
 // Puts every sparkle somewhere a reset would have to undo.
 void ScrambleSparkles()
 {
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         sparkles[i].orbitRadius = 77.0f + i;
         sparkles[i].orbitAngle = -33.0f - i;
     }
@@ -20,7 +20,7 @@ void ScrambleSparkles()
 
 bool SparklesAreReset()
 {
-    for (int i = 0; i < sparkleCount; ++i)
+    for (int i = 0; i < kSparkleCount; ++i)
         if (sparkles[i].orbitAngle != 0.0f || sparkles[i].orbitRadius != static_cast<float>(i) * 0.25f)
             return false;
     return true;
@@ -106,7 +106,7 @@ TEST(Sparkles, ResetPutsThemOnTheLineWithRadiiRoundedOnce)
     sparkleSpin = spin;
     ScrambleSparkles();
     ResetSparkles();
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         EXPECT_EQ(sparkles[i].orbitAngle, 0.0f) << i;
         EXPECT_EQ(sparkles[i].orbitRadius, static_cast<float>(i) * 0.25f) << i;
     }
@@ -117,7 +117,7 @@ TEST(Sparkles, ResetPutsThemOnTheLineWithRadiiRoundedOnce)
 // Applies one step of a program to all twenty sparkles, as a pass does after drawing each.
 void MoveAll(void (*move)(int))
 {
-    for (int i = 0; i < sparkleCount; ++i)
+    for (int i = 0; i < kSparkleCount; ++i)
         move(i);
 }
 
@@ -127,7 +127,7 @@ TEST(Sparkles, SwirlTurnsEachAtItsOwnRateOnTheCircleOfFive)
     const int passes = 5;
     for (int pass = 0; pass < passes; ++pass)
         MoveAll(MoveSparkleSwirl);
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         EXPECT_EQ(sparkles[i].orbitRadius, 5.0f) << i;
         EXPECT_NEAR(sparkles[i].orbitAngle, passes * i * 0.05, 1e-5) << i;
     }
@@ -140,13 +140,13 @@ TEST(Sparkles, FanStandsOnEighteenPlacesWithTheLastTwoOnTheFirstTwo)
     ResetSparkles();
     for (int pass = 0; pass < 3; ++pass) {
         MoveAll(MoveSparkleFan);
-        for (int i = 0; i < sparkleCount; ++i) {
+        for (int i = 0; i < kSparkleCount; ++i) {
             EXPECT_EQ(sparkles[i].orbitRadius, 5.0f);
             EXPECT_EQ(sparkles[i].orbitAngle, i * 100.0f);
         }
     }
     // Positions 20 degrees apart; 18 and 19 fall on 0 and 1, five turns on.
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         const double degrees = std::fmod(sparkles[i].orbitAngle, 360.0);
         EXPECT_EQ(std::fmod(degrees, 20.0), 0.0) << i;
     }
@@ -157,15 +157,15 @@ TEST(Sparkles, FanStandsOnEighteenPlacesWithTheLastTwoOnTheFirstTwo)
 TEST(Sparkles, DriftSpiralsOutwardsByHalfAHundredthEachPass)
 {
     ResetSparkles();
-    float radius[sparkleCount];
-    for (int i = 0; i < sparkleCount; ++i)
+    float radius[kSparkleCount];
+    for (int i = 0; i < kSparkleCount; ++i)
         radius[i] = static_cast<float>(i) * 0.25f;
     for (int pass = 1; pass <= 999; ++pass) {
         MoveAll(MoveSparkleDrift);
-        for (int i = 0; i < sparkleCount; ++i)
+        for (int i = 0; i < kSparkleCount; ++i)
             radius[i] = radius[i] + 0.005f;
         if (pass == 1 || pass == 10 || pass == 999) {
-            for (int i = 0; i < sparkleCount; ++i)
+            for (int i = 0; i < kSparkleCount; ++i)
                 ASSERT_EQ(sparkles[i].orbitRadius, radius[i]) << "pass " << pass << " sparkle " << i;
         }
     }
