@@ -1,5 +1,7 @@
 # Makefile -- the README's commands: set up what is missing, build, make the data, run or test the demo.
 SHELL := /bin/bash
+# cmake builds in parallel itself; two of its builds at once in one folder would trip over each other
+.NOTPARALLEL:
 BUILD := build
 RUN_DIR := $(BUILD)/run
 ASAN_BUILD := build-asan
@@ -11,14 +13,26 @@ CMAKE_FLAGS := -DVZ_WERROR=$(if $(CI),ON,OFF)
 VIDEO := $(BUILD)/vornazava.mp4
 PREFIX ?= /usr/local
 BINDIR := $(PREFIX)/bin
+LIBDIR := $(PREFIX)/lib/vornazava
 DATADIR := $(PREFIX)/share/vornazava
 APPSDIR := $(PREFIX)/share/applications
 ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
 DATA_FILES := XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp
 # One whole cycle of the schedule (swirl, fan with the caption, drift), drawn in the run folder, with the tune.
 CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --frames 1-3000 --video "$(abspath $(VIDEO))"
+# Builds only the named programs of the build folder.
+BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
-.PHONY: deps configure build assets run video install uninstall test bench soak test-asan memcheck clean
+.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean
+
+# The programs (the demo, the asset maker, the frame capture), then what to do with them.
+all: configure
+	@$(call BUILD_TARGETS,vornazava vornazava-assets vornazava-capture)
+	@echo "Built $(BUILD)/vornazava, $(BUILD)/vornazava-assets and $(BUILD)/vornazava-capture. Next:"
+	@echo "  make run      make the data and start the demo"
+	@echo "  make video    render the demo to $(abspath $(VIDEO))"
+	@echo "  make test     build and run every test"
+	@echo "  make install  install the demo and its menu entry (PREFIX=$(PREFIX))"
 
 # Installs the missing packages of a list (as root), or names the command that would.
 define INSTALL_MISSING
@@ -39,28 +53,40 @@ deps:
 	$(call INSTALL_MISSING,$(PACKAGES))
 
 configure: deps
-	@cmake --preset default $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset default -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
+# Everything: the programs, the tests and the benchmarks.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-assets: build
+# The demo alone.
+demo: configure
+	@$(call BUILD_TARGETS,vornazava)
+
+# The asset maker and the data it makes in the run folder.
+assets: configure
+	@$(call BUILD_TARGETS,vornazava-assets)
 	@$(BUILD)/vornazava-assets $(RUN_DIR)
 
-run: assets
+run: assets demo
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "vornazava: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): rendering the demo as a video instead"; \
+	  $(call BUILD_TARGETS,vornazava-capture) && \
 	  $(CAPTURE_VIDEO) && echo "vornazava: the demo's video is $(abspath $(VIDEO))"; \
 	else \
-	  cd $(RUN_DIR) && ../vornazava; \
+	  cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava"; \
 	fi
 
 video: assets
+	@$(call BUILD_TARGETS,vornazava-capture)
 	@$(CAPTURE_VIDEO)
-	@echo "Video written to $(VIDEO)"
+	@echo "vornazava: the demo's video is $(abspath $(VIDEO))"
 
-install: assets
-	install -Dm755 $(BUILD)/vornazava "$(DESTDIR)$(BINDIR)/vornazava"
+# The program goes into $(LIBDIR); the command in $(BINDIR) is a launcher that starts it in the data folder.
+install: assets demo
+	install -Dm755 $(BUILD)/vornazava "$(DESTDIR)$(LIBDIR)/vornazava"
+	sed -e 's|@DATADIR@|$(DATADIR)|g' -e 's|@PROGRAM@|$(LIBDIR)/vornazava|g' data/vornazava.sh.in > $(BUILD)/vornazava.sh
+	install -Dm755 $(BUILD)/vornazava.sh "$(DESTDIR)$(BINDIR)/vornazava"
 	install -Dm644 $(RUN_DIR)/XMAS2.MOD "$(DESTDIR)$(DATADIR)/XMAS2.MOD"
 	install -Dm644 -t "$(DESTDIR)$(DATADIR)/texture" $(RUN_DIR)/texture/image1.bmp $(RUN_DIR)/texture/image2.bmp \
 	  $(RUN_DIR)/texture/image3.bmp
@@ -73,23 +99,24 @@ install: assets
 	fi
 
 uninstall:
-	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" "$(DESTDIR)$(ICONDIR)/vornazava.svg"
+	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" \
+	  "$(DESTDIR)$(ICONDIR)/vornazava.svg"
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
-	@rmdir "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
+	@rmdir "$(DESTDIR)$(LIBDIR)" "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
 
-test: assets
+test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Runs every benchmark of the release build, the BMP reader's included, and prints one table (a few minutes).
-bench: assets
+bench: build assets
 	@bash bench/run-bench.sh $(BUILD)
 
 # The soak and fault runs, side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
-soak: assets
+soak: build assets
 	@bash bench/soak/soak.sh $(BUILD)
 
 # 300 frames of the demo under valgrind's memcheck (about ten minutes).
-memcheck: assets
+memcheck: build assets
 	@tests/with-display.sh -- bash bench/memcheck.sh $(BUILD)
 
 # The whole test suite built with the address and undefined-behaviour sanitizers, leak checking on.
@@ -97,7 +124,6 @@ test-asan: deps
 	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@$(ASAN_BUILD)/vornazava-assets $(ASAN_BUILD)/run
-	@g++ -shared -fPIC -O2 -o $(ASAN_BUILD)/keep_modules.so bench/sanitizers/keep_modules.cpp
 	@cd $(ASAN_BUILD) && LD_PRELOAD=$(CURDIR)/$(ASAN_BUILD)/keep_modules.so \
 	  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/bench/sanitizers/lsan.supp:print_suppressions=0 \
@@ -130,11 +156,13 @@ FUZZ_SECONDS ?= 60
 
 .PHONY: fuzz
 
-# Builds the fuzz target with clang and its sanitizers, seeds it with the reader tests' files, runs it FUZZ_SECONDS.
+# Builds the fuzz target with clang and its sanitizers, seeds it with the reader tests' files, runs it FUZZ_SECONDS
+# on files of up to 64 KiB, each of which must load within 128 MiB. ASan's quarantine, which keeps freed blocks resident
+# (256 MiB by default) and so would count against that limit, is kept at 16 MiB.
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_TESTS=OFF -DVZ_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_dib_image dib_seeds
 	@mkdir -p $(FUZZ_BUILD)/seeds/dib $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/artifacts
 	@$(FUZZ_BUILD)/dib_seeds $(FUZZ_BUILD)/seeds/dib
-	$(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=3072 -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib
+	ASAN_OPTIONS=quarantine_size_mb=16 $(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -rss_limit_mb=128 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib

@@ -16,7 +16,7 @@
 
 #include "textures/dib_image.h"
 
-static const int side = 1024;       // both pictures are side x side
+static const int kSide = 1024;       // both pictures are side x side
 static std::string trueColourPath;  // the 24-bit file
 static std::string runLengthPath;   // the 8-bit RLE file
 static std::string benchFolder;     // the private folder that holds them
@@ -45,8 +45,8 @@ static std::string WriteBmp(const char* name, int bitCount, uint32_t compression
     PutDword(file, 0);
     PutDword(file, offBits);
     PutDword(file, 40);
-    PutDword(file, side);
-    PutDword(file, side);
+    PutDword(file, kSide);
+    PutDword(file, kSide);
     PutWord(file, 1);
     PutWord(file, uint32_t(bitCount));
     PutDword(file, compression);
@@ -71,7 +71,7 @@ static std::string WriteBmp(const char* name, int bitCount, uint32_t compression
 // The palette index of the test picture at a point: soft rings and bands, with long runs as textures have.
 static uint8_t PictureIndex(int x, int y)
 {
-    double dx = x - side / 2, dy = y - side / 3;
+    double dx = x - kSide / 2, dy = y - kSide / 3;
     int ring = int(std::sqrt(dx * dx + dy * dy) / 9);
     return uint8_t((ring * 5 + y / 64 * 17) & 255);
 }
@@ -111,8 +111,8 @@ static void EncodeRow(const std::vector<uint8_t>& row, std::vector<uint8_t>& out
 static void MakeFiles()
 {
     std::vector<uint8_t> pixels;
-    for (int y = 0; y < side; y++)
-        for (int x = 0; x < side; x++) {
+    for (int y = 0; y < kSide; y++)
+        for (int x = 0; x < kSide; x++) {
             pixels.push_back(uint8_t(x ^ y));
             pixels.push_back(uint8_t((x * y) >> 6));
             pixels.push_back(uint8_t(PictureIndex(x, y) + x / 8));
@@ -123,9 +123,9 @@ static void MakeFiles()
     for (int i = 0; i < 256; i++)
         palette.insert(palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0});
     std::vector<uint8_t> stream;
-    std::vector<uint8_t> row(side);
-    for (int y = 0; y < side; y++) {
-        for (int x = 0; x < side; x++)
+    std::vector<uint8_t> row(kSide);
+    for (int y = 0; y < kSide; y++) {
+        for (int x = 0; x < kSide; x++)
             row[size_t(x)] = PictureIndex(x, y);
         EncodeRow(row, stream);
     }

@@ -5,7 +5,7 @@
 set -u
 build=$(cd "$1" && pwd)
 here=$(dirname "$0")
-. "$here/x11.sh"
+. "$here/../tests/script_lib.sh"
 hz=$(getconf CLK_TCK)
 # The music plays in real time, as it would on a sound card.
 export SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=23
@@ -16,7 +16,7 @@ fail() { echo "error=$*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; 
 
 # The minimal program: same window size, same display, cleared and swapped.
 "$build/vz-bench-minimal-gl" & pid=$!
-wait_for_window "minimal GL" >/dev/null || fail "the minimal GL window did not appear"
+wait_window "minimal GL" >/dev/null || fail "the minimal GL window did not appear"
 sleep "$running_seconds"
 echo "minimal_peak_kib=$(peak_rss_kib "$pid")"
 kill -TERM "$pid"; wait "$pid" 2>/dev/null
@@ -25,7 +25,7 @@ pid=
 cd "$build/run" || fail "no run folder"
 "$build/vornazava" & pid=$!
 answer_box "Start FullScreen?" Escape || fail "no start question"
-window=$(wait_for_window "VORNAZAVA2006 Demo") || fail "the demo window did not appear"
+window=$(wait_window "VORNAZAVA2006 Demo") || fail "the demo window did not appear"
 sleep "$running_seconds"
 echo "demo_peak_kib=$(peak_rss_kib "$pid")"
 running0=$(cpu_ticks "$pid"); sleep 2; running1=$(cpu_ticks "$pid")
@@ -47,5 +47,5 @@ awk -v t0="$total0" -v t1="$total1" -v a0="$audio0" -v a1="$audio1" -v hz="$hz" 
          (t1 - t0) / hz / s * 100, (a1 - a0) / hz / s * 100 }'
 
 kill -TERM "$pid"
-wait_for_exit "$pid" 10
-echo "demo_exit=$exit_status"
+wait_end 100
+echo "demo_exit=$status"

@@ -18,16 +18,6 @@ void EnterRunFolder(const char* folder)
     }
 }
 
-void PushKey(SDL_Keycode key, bool down)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-}
-
 bool PumpMessages()
 {
     MSG message;

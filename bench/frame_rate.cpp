@@ -1,6 +1,8 @@
-// frame_rate.cpp -- the demo's frame against a bare frame in one context, and the heap allocations of a frame.
+// frame_rate.cpp -- the demo's frame against a bare frame in one context, the heap allocations of a frame, and the
+// frame rate that the buffer swap's pacing gives where the driver does not wait for the display.
 // Usage: vz-bench-frame RUN_FOLDER [ROUNDS]; prints key=value lines for bench/run-bench.sh.
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +13,12 @@
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
 #include "platform/seams.h"
+#include "platform/layer.h"
 #include "scene/frame.h"
 #include "shell/demo_window.h"
 
 static const int kCycle = 3000;  // frames in one cycle of the scene's schedule
+static const double kPacedSeconds = 5;  // how long the paced frames are counted
 
 // Draws frames of the demo as the main loop does, with the allocations of RenderFrame counted; false on quit.
 static bool DrawDemoFrames(int count)
@@ -57,6 +61,7 @@ int main(int argc, char** argv)
     int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     SeamReset();
     SeamSilenceBoxes(true);
+    LayerPaceFrames(false);
     if (!OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false)) {
         std::fprintf(stderr, "vz-bench-frame: the window did not open\n");
         return 1;
@@ -90,6 +95,19 @@ int main(int argc, char** argv)
     }
     double demo = Median(demoRates), bare = Median(bareRates);
     std::printf("bare_fps=%.1f\ndemo_fps=%.1f\nframe_ratio=%.3f\n", bare, demo, demo / bare);
+
+    // The demo's frames as the demo itself shows them: paced by the buffer swap.
+    LayerPaceFrames(true);
+    SDL_DisplayMode mode;
+    int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    int paced = 0;
+    double start = NowSeconds();
+    while (NowSeconds() - start < kPacedSeconds) {
+        if (!DrawDemoFrames(1))
+            return 1;
+        ++paced;
+    }
+    std::printf("refresh_hz=%d\npaced_fps=%.1f\n", refresh, paced / (NowSeconds() - start));
     CloseDemoWindow();
     return 0;
 }

@@ -49,6 +49,8 @@ read -r to_full to_full_max < <(median_max <"$out/to_full")
 read -r to_window to_window_max < <(median_max <"$out/to_window")
 
 demo_fps=$(value frame demo_fps); bare_fps=$(value frame bare_fps); ratio=$(value frame frame_ratio)
+paced_fps=$(value frame paced_fps); refresh_hz=$(value frame refresh_hz)
+paced_ratio=$(awk -v a="${paced_fps:-0}" -v b="${refresh_hz:-0}" 'BEGIN { if (b) printf "%.3f", a / b; else printf "?" }')
 own=$(value frame render_own_allocs_per_frame); other=$(value frame render_other_allocs_per_frame)
 all=$(value frame process_allocs_per_frame)
 minimised=$(value desktop minimised_core_percent); minimised_music=$(value desktop minimised_music_core_percent)
@@ -66,8 +68,10 @@ echo
 echo "Benchmarks: $(value frame renderer), Xvfb, 640 x 480, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" \
   "at the start; $(date -u '+%Y-%m-%d %H:%M UTC')"
 row "Measure" "Demo" "Reference" "Figure" "Target" "Verdict"
-row "Frame rate: RenderFrame + swap / clear + swap" "${demo_fps:-?} fps" "${bare_fps:-?} fps" "${ratio:-?}" ">= 0.35" \
+row "Unpaced frame rate: RenderFrame + swap / clear + swap" "${demo_fps:-?} fps" "${bare_fps:-?} fps" "${ratio:-?}" ">= 0.35" \
     "$(verdict "${ratio:-0} >= 0.35")"
+row "Paced frame rate, no vsync, 5 s / refresh rate" "${paced_fps:-?} fps" "${refresh_hz:-?} Hz" "${paced_ratio}" \
+    "< 1.5" "$(verdict "${paced_ratio/\?/9} < 1.5")"
 row "Allocations per frame by our code in RenderFrame" "${own:-?}" "" "${own:-?} per frame" "0" \
     "$(verdict "${own:-1} == 0")"
 row "  (driver's allocations inside RenderFrame)" "${other:-?}" "" "per frame" "" ""
@@ -87,10 +91,10 @@ row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "
 row "Music rendering, the demo's settings" "${music:-?} %" "" "of one core" "< 0.5 %" \
     "$(verdict "${music:-99} < 0.5")"
 if [ -s "$out/reader" ]; then
-  row "BMP reader, 24-bit 256 x 256: ours / stb_image" "$(reader_us Ours/TrueColour24) us" \
+  row "BMP reader, 24-bit 1024 x 1024: ours / stb_image" "$(reader_us Ours/TrueColour24) us" \
       "$(reader_us Stb/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Stb/TrueColour24)" "" ""
-  row "BMP reader, 24-bit 256 x 256: ours / SDL_LoadBMP" "$(reader_us Ours/TrueColour24) us" \
+  row "BMP reader, 24-bit 1024 x 1024: ours / SDL_LoadBMP" "$(reader_us Ours/TrueColour24) us" \
       "$(reader_us Sdl/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Sdl/TrueColour24)" "" ""
-  row "BMP reader, RLE8 256 x 256: ours / SDL_LoadBMP" "$(reader_us Ours/RunLength8) us" \
+  row "BMP reader, RLE8 1024 x 1024: ours / SDL_LoadBMP" "$(reader_us Ours/RunLength8) us" \
       "$(reader_us Sdl/RunLength8) us" "$(reader_ratio Ours/RunLength8 Sdl/RunLength8)" "" ""
 fi

@@ -8,6 +8,8 @@
 
 #include "textures/dib_image.h"
 
+// The most decoded pixels the reader may hand over (2048 x 2048).
+static const uint64_t kPixelBudget = uint64_t(2048) * 2048;
 // Where the target sums the pixels it reads, so that every row is touched.
 static volatile unsigned pixelSum;
 // The file that each input is written to: an in-memory file reached through its /proc path.
@@ -39,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!image)
         return 0;
     if (image->width <= 0 || image->width > 16384 || image->height <= 0 || image->height > 16384 || !image->pixels)
+        abort();
+    if (uint64_t(image->width) * uint64_t(image->height) > kPixelBudget)
         abort();
     size_t length = size_t(image->width) * size_t(image->height) * 3;
     for (size_t i = 0; i < length; i += 61)

@@ -7,9 +7,9 @@
 // Accepts only the reader's own boxes: caption "Error", one OK button, one of its texts.
 int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
 {
-    static const char* const texts[] = {"Out of memory.", "Unknown DIB file format.", "Image file conversion error."};
+    static const char* const kTexts[] = {"Out of memory.", "Unknown DIB file format.", "Image file conversion error."};
     bool known = strncmp(text, "Failed to open DIB file ", 24) == 0;
-    for (const char* expected : texts)
+    for (const char* expected : kTexts)
         known = known || strcmp(text, expected) == 0;
     if (!known || strcmp(caption, "Error") != 0 || type != MB_OK)
         abort();

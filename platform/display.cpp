@@ -1,8 +1,9 @@
-// display.cpp -- display settings and the mouse cursor of the Win32 subset.
+// display.cpp -- display settings, the number of displays and the mouse cursor of the Win32 subset.
 //
 // LIMITATIONS: the monitor's mode is never switched. A fullscreen mode is desktop fullscreen: the window made while
 // it is in force covers the screen and the picture is drawn off-screen at the mode's size and scaled to the screen
-// with its shape kept. Only width, height and colour depth may be asked for.
+// with its shape kept. Only width, height and a colour depth of 16 bits may be asked for; a mode whose surface the
+// driver cannot make (no framebuffer objects, or too large for it) is refused.
 #include <SDL.h>
 
 #include "platform/layer.h"
@@ -24,6 +25,8 @@ bool LayerFullscreenMode(int* width, int* height)
     return display.inForce;
 }
 
+// Holds the fullscreen mode without touching the monitor (windows made now cover the screen and draw at the mode's
+// size), refused when the screen is smaller or the surface cannot be made; a null mode gives it back.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (!mode) {
@@ -37,10 +40,10 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
     if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
         mode->dmFields != (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT))
         LayerRefuse("ChangeDisplaySettingsA", "mode fields or flags");
+    if (mode->dmBitsPerPel != 16)
+        LayerRefuse("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
     if (SeamShouldFail("ChangeDisplaySettingsA"))
         return DISP_CHANGE_FAILED;
-    if (mode->dmBitsPerPel != 16 && mode->dmBitsPerPel != 24 && mode->dmBitsPerPel != 32)
-        return DISP_CHANGE_BADMODE;
     if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
         return DISP_CHANGE_BADMODE;
     if (!LayerVideoReady())
@@ -50,12 +53,15 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_FAILED;
     if (desktop.w < static_cast<int>(mode->dmPelsWidth) || desktop.h < static_cast<int>(mode->dmPelsHeight))
         return DISP_CHANGE_BADMODE;
+    if (!LayerSurfaceCanBeMade(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight)))
+        return DISP_CHANGE_FAILED;
     display.inForce = true;
     display.width = static_cast<int>(mode->dmPelsWidth);
     display.height = static_cast<int>(mode->dmPelsHeight);
     return DISP_CHANGE_SUCCESSFUL;
 }
 
+// Counts the cursor's display counter up or down and shows the mouse cursor while the counter is 0 or more.
 int WINAPI ShowCursor(BOOL show)
 {
     display.cursorCount += show ? 1 : -1;
@@ -64,4 +70,15 @@ int WINAPI ShowCursor(BOOL show)
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_ShowCursor(display.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return display.cursorCount;
+}
+
+// Counts the displays (SM_CMONITORS only): 0 when no display driver of ours can be started.
+int WINAPI GetSystemMetrics(int index)
+{
+    if (index != SM_CMONITORS)
+        LayerRefuse("GetSystemMetrics", "metric");
+    if (SeamShouldFail("GetSystemMetrics") || !LayerVideoReady())
+        return 0;
+    int count = SDL_GetNumVideoDisplays();
+    return count > 0 ? count : 0;
 }

@@ -33,6 +33,7 @@ static struct {
     std::map<HDC, FontRequest*> selected;  // the font selected into each device context that has one
 } gdi;
 
+// Keeps the request (height, weight, italic, face name); no font file is opened until the lists are made.
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
@@ -62,6 +63,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
     return reinterpret_cast<HFONT>(font);
 }
 
+// Selects a font into a device context and gives back the one it held; no other kind of object exists here.
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
     if (!dc)
@@ -78,6 +80,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
     return reinterpret_cast<HGDIOBJ>(previous);
 }
 
+// Deletes a font that no device context holds any longer.
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
     FontRequest* font = reinterpret_cast<FontRequest*>(object);
@@ -204,6 +207,8 @@ static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, 
     return made;
 }
 
+// Finds the selected font's face through fontconfig and compiles one glBitmap list per character, rendered by
+// FreeType at the requested height in one-bit form, with the raster position advanced by the glyph's advance.
 BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
     if (count == 0 || first > 127 || count > 128 - first)

@@ -3,8 +3,13 @@
 // LIMITATIONS: one pixel format (index 1) that maps the record onto SDL's GL attributes; contexts are compatibility
 // contexts; a window made in fullscreen mode draws into an off-screen surface of the mode's size (5-6-5 colour where
 // the driver offers it, packed 24/8 depth and stencil) that the buffer swap scales onto the screen with black bars.
+// The buffer swap paces the frames to the display's refresh where the driver does not wait for it.
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include "platform/layer.h"
 #include "platform/seams.h"
@@ -24,9 +29,20 @@ static struct {
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
 } gl;
 
+// Frame pacing of the buffer swap.
+static struct {
+    bool off;                      // frames are not paced (the capture tool and the frame-rate benchmark)
+    int64_t lastSwap;              // when the last swap was due or came back, monotonic nanoseconds; 0: none yet
+} pace;
+
+// How soon after the last one a swap counts as not having waited for the display, in refresh intervals.
+static const int64_t kEarlyNumerator = 3, kEarlyDenominator = 4;
+static const int kUnknownRefreshRate = 60;  // Hz, when SDL does not know the display's rate
+
 // True when the device context belongs to a live window.
 static bool IsLiveDC(HDC dc) { return dc && LayerIsLiveWindow(dc->window) && dc->window->dc == dc; }
 
+// Gives the window's own device context, made on the first call (every window here is CS_OWNDC).
 HDC WINAPI GetDC(HWND window)
 {
     if (!window)
@@ -37,19 +53,19 @@ HDC WINAPI GetDC(HWND window)
         window->dc = new HDC__();
         window->dc->window = window;
     }
-    window->dc->released = false;
     return window->dc;
 }
 
+// Checks that the device context belongs to the window; an own device context stays with its window until it goes.
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
     SeamRecordRelease("ReleaseDC");
     if (SeamShouldFail("ReleaseDC") || !LayerIsLiveWindow(window) || !IsLiveDC(dc) || dc->window != window)
         return 0;
-    dc->released = true;
     return 1;
 }
 
+// Accepts the one kind of record the program fills in and answers with the layer's only pixel format, 1.
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
 {
     const DWORD known = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
@@ -103,6 +119,7 @@ static bool MakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
     return false;
 }
 
+// Makes the native window with the GL visual that the record asks for (its depth, falling back to 24 bits).
 BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR* format)
 {
     if (formatIndex != 1 || !format)
@@ -115,6 +132,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
     return TRUE;
 }
 
+// Makes a compatibility context on the window's native window, leaving the current context as it was.
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
     if (!IsLiveDC(dc) || !dc->pixelFormatSet || SeamShouldFail("wglCreateContext"))
@@ -131,9 +149,14 @@ HGLRC WINAPI wglCreateContext(HDC dc)
     return context;
 }
 
-// Loads the framebuffer-object entry points of the current context.
+// Loads the framebuffer-object entry points of the current context; false when its driver has no framebuffer
+// objects (the entry points may still be there, so the version or extension is asked first).
 static bool LoadFramebufferCalls()
 {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    bool core = version && version[0] >= '3' && version[0] <= '9' && version[1] == '.';
+    if (!core && !SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
+        return false;
     gl.genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
     gl.deleteFramebuffers =
         reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffers"));
@@ -152,6 +175,18 @@ static bool LoadFramebufferCalls()
     return gl.genFramebuffers && gl.deleteFramebuffers && gl.bindFramebuffer && gl.genRenderbuffers &&
            gl.deleteRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage && gl.framebufferRenderbuffer &&
            gl.checkFramebufferStatus && gl.blitFramebuffer;
+}
+
+// Gives back the off-screen surface of a context, which must be current.
+static void DeleteSurface(HGLRC context)
+{
+    if (!context->surface)
+        return;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.deleteFramebuffers(1, &context->surface);
+    gl.deleteRenderbuffers(1, &context->surfaceColor);
+    gl.deleteRenderbuffers(1, &context->surfaceDepth);
+    context->surface = context->surfaceColor = context->surfaceDepth = 0;
 }
 
 // Makes the off-screen surface of the fullscreen mode in the current context, 5-6-5 colour where it is offered.
@@ -173,7 +208,8 @@ static bool MakeSurface(HGLRC context, int width, int height)
         gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                    context->surfaceDepth);
         gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
-        bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                        !SeamShouldFail("glCheckFramebufferStatus");
         while (glGetError() != GL_NO_ERROR) {
         }
         if (complete) {
@@ -181,15 +217,33 @@ static bool MakeSurface(HGLRC context, int width, int height)
             glReadBuffer(GL_COLOR_ATTACHMENT0);
             return true;
         }
-        gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.deleteFramebuffers(1, &context->surface);
-        gl.deleteRenderbuffers(1, &context->surfaceColor);
-        gl.deleteRenderbuffers(1, &context->surfaceDepth);
-        context->surface = context->surfaceColor = context->surfaceDepth = 0;
+        DeleteSurface(context);
     }
     return false;
 }
 
+bool LayerSurfaceCanBeMade(int width, int height)
+{
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_Window* native = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext made = native ? SDL_GL_CreateContext(native) : nullptr;
+    HGLRC__ probe = {};
+    bool surfaceMade = made && SDL_GL_MakeCurrent(native, made) == 0 && MakeSurface(&probe, width, height);
+    if (surfaceMade)
+        DeleteSurface(&probe);
+    if (made)
+        SDL_GL_DeleteContext(made);
+    if (native)
+        SDL_DestroyWindow(native);
+    SDL_GL_MakeCurrent(previousWindow, previous);
+    return surfaceMade;
+}
+
+// Makes the context current with vertical sync; in fullscreen mode it first makes the off-screen surface of the
+// mode's size that the picture is drawn into. Two nulls make no context current.
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 {
     if (!dc && !context) {
@@ -220,6 +274,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
     return TRUE;
 }
 
+// Deletes the context, making no context current first when it was current.
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
     SeamRecordRelease("wglDeleteContext");
@@ -235,16 +290,59 @@ BOOL WINAPI wglDeleteContext(HGLRC context)
     return TRUE;
 }
 
+// The context made current by wglMakeCurrent, or null.
 HGLRC WINAPI wglGetCurrentContext(void) { return gl.current; }
 
-// The refresh interval of the window's display in milliseconds.
-static Uint32 RefreshInterval(SDL_Window* native)
+// The device context that the current context was made current with, or null.
+HDC WINAPI wglGetCurrentDC(void) { return gl.currentDC; }
+
+// The refresh rate of the window's display in Hz, 60 when SDL does not know it.
+static int RefreshRate(SDL_Window* native)
 {
     SDL_DisplayMode mode;
     int index = native ? SDL_GetWindowDisplayIndex(native) : 0;
     if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
-        return 1000u / static_cast<Uint32>(mode.refresh_rate);
-    return 16;
+        return mode.refresh_rate;
+    return kUnknownRefreshRate;
+}
+
+// The refresh interval of the window's display in milliseconds.
+static Uint32 RefreshInterval(SDL_Window* native) { return 1000u / static_cast<Uint32>(RefreshRate(native)); }
+
+// The monotonic clock in nanoseconds.
+static int64_t MonotonicNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// After a swap: when it came back well before one refresh interval since the last, sleeps until that interval is
+// over. Each wait ends at the last swap's time plus one interval, so waits do not add up to drift; a swap that
+// the driver held until the refresh, or one that came late, starts the count again from its own time.
+static void PaceFrame(SDL_Window* native)
+{
+    if (pace.off)
+        return;
+    const int64_t interval = 1000000000 / RefreshRate(native);
+    const int64_t now = MonotonicNow();
+    if (pace.lastSwap == 0 || (now - pace.lastSwap) * kEarlyDenominator >= interval * kEarlyNumerator) {
+        pace.lastSwap = now;
+        return;
+    }
+    const int64_t due = pace.lastSwap + interval;
+    timespec until;
+    until.tv_sec = static_cast<time_t>(due / 1000000000);
+    until.tv_nsec = static_cast<long>(due % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+    pace.lastSwap = due;
+}
+
+void LayerPaceFrames(bool paced)
+{
+    pace.off = !paced;
+    pace.lastSwap = 0;
 }
 
 // Scales the off-screen picture onto the window with its shape kept and black bars around it.
@@ -278,6 +376,8 @@ static void PresentSurface(HGLRC context, SDL_Window* native, int width, int hei
         glEnable(GL_SCISSOR_TEST);
 }
 
+// Shows the back buffer (in fullscreen mode the off-screen picture scaled to the screen with black bars); while
+// the window is minimised or hidden it waits one refresh interval instead, so that an idle demo does not spin.
 BOOL WINAPI SwapBuffers(HDC dc)
 {
     if (!IsLiveDC(dc) || !dc->window->native)
@@ -293,5 +393,6 @@ BOOL WINAPI SwapBuffers(HDC dc)
         PresentSurface(gl.current, window->native, width, height);
     else
         SDL_GL_SwapWindow(window->native);
+    PaceFrame(window->native);
     return TRUE;
 }

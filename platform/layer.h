@@ -1,4 +1,6 @@
-// layer.h -- private state and helpers shared by the platform layer's own files (never included by the program).
+// layer.h -- private state and helpers of the platform layer's own files; the program never includes it.
+// The capture tool and the measuring programs include it for two choices: letting SDL's offscreen video driver
+// serve their window, and turning the buffer swap's frame pacing off.
 #pragma once
 
 #include <SDL.h>
@@ -12,7 +14,6 @@ struct HWND__ {
     std::string className;        // the registered class it was made from
     WNDPROC procedure;            // the class's window procedure
     DWORD style;                  // WS_* bits it was created with
-    DWORD exStyle;                // WS_EX_* bits it was created with
     std::string title;            // its caption text
     int x, y;                     // outer top-left corner on the screen
     int clientWidth;              // client area width in pixels
@@ -28,7 +29,6 @@ struct HWND__ {
 struct HDC__ {
     HWND window;                  // the window it belongs to
     bool pixelFormatSet;          // SetPixelFormat has run on it
-    bool released;                // ReleaseDC has run on it
 };
 
 // One OpenGL rendering context, with the off-screen surface that fullscreen display draws into.
@@ -46,15 +46,20 @@ struct HGLRC__ {
 bool LayerVideoReady();
 // Lets the capture tool use SDL's offscreen video driver when there is no display.
 void LayerAllowOffscreenVideo(bool allow);
+// Turns the buffer swap's frame pacing on (the default) or off.
+void LayerPaceFrames(bool paced);
 // The live window whose native window has this SDL id, or null.
 HWND LayerWindowFromNative(Uint32 windowId);
 // True while the handle names a live window.
 bool LayerIsLiveWindow(HWND window);
+// True while any window exists.
+bool LayerAnyWindow();
 // Calls the window procedure of a live window directly.
 LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True while ChangeDisplaySettingsA holds the fullscreen mode; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
+// True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
+// of its own; the context current on entry is current again on return).
+bool LayerSurfaceCanBeMade(int width, int height);
 // Puts every fullscreen window back to a normal window (the mode was given back).
 void LayerLeaveFullscreen();
-// The native window size of a client area (window frame sizes of AdjustWindowRectEx).
-void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame);

@@ -1,14 +1,125 @@
 // msgbox.cpp -- modal message boxes of the Win32 subset, as SDL message boxes (Yes or OK on Return, No on Escape).
 //
-// LIMITATIONS: no window procedure runs while a box is open (the box has its own event loop); where no box can be
-// shown at all, the caption and text go to standard error and the box answers with its first button.
+// LIMITATIONS: no window procedure runs while a box is open (the box has its own event loop); a box closed by its
+// close button answers No (or OK); where no box can be shown at all, the caption and text go to standard error and
+// the box answers with its first button. SDL shows a box from a helper process (a forked copy on X11, zenity on
+// Wayland): the helper dies with the program, and SIGTERM or SIGINT while a box is open closes it.
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/layer.h"
 #include "platform/seams.h"
 
+// The box being shown and its helper process; read by the fork handlers and the signal handler.
+static struct {
+    volatile sig_atomic_t open;        // SDL is showing a box: a fork now makes its helper
+    volatile sig_atomic_t ending;      // SIGTERM or SIGINT came while it was shown (the signal), 0 when none
+    volatile pid_t helper;             // the helper process of the box, 0 until it is known
+    pid_t program;                     // our own process id, taken when the box opens
+    int helperPipe[2];                 // a new helper hands its id to the program through this pipe
+    sigset_t maskBeforeFork;           // the signal mask from before the fork
+    bool forkHandlersSet;              // pthread_atfork has been called
+    struct sigaction previousTerm;     // the SIGTERM handler from before the box (SDL's quit request)
+    struct sigaction previousInt;      // the SIGINT handler from before the box
+} box;
+
+// Before a helper is forked: holds back the signals that close the box until the helper's id is known.
+static void BeforeFork()
+{
+    if (!box.open)
+        return;
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &held, &box.maskBeforeFork);
+    if (pipe(box.helperPipe) != 0)
+        box.helperPipe[0] = box.helperPipe[1] = -1;
+}
+
+// In the new helper: the default action for the signals that end a program, and death with the program.
+static void InHelper()
+{
+    if (!box.open)
+        return;
+    const int endings[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    for (int signal : endings)
+        ::signal(signal, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // the program may have died before the request above, or been asked to end before the fork
+    if (getppid() != box.program || box.ending)
+        _exit(1);
+    if (box.helperPipe[1] >= 0) {
+        pid_t self = getpid();
+        ssize_t written = write(box.helperPipe[1], &self, sizeof self);
+        (void)written;
+        close(box.helperPipe[0]);
+        close(box.helperPipe[1]);
+    }
+    pthread_sigmask(SIG_SETMASK, &box.maskBeforeFork, nullptr);
+}
+
+// In the program after the fork: keeps the helper's id, then lets the held-back signals in.
+static void AfterForkInProgram()
+{
+    if (!box.open)
+        return;
+    if (box.helperPipe[0] >= 0) {
+        close(box.helperPipe[1]);
+        pid_t helper = 0;
+        ssize_t got;
+        do
+            got = read(box.helperPipe[0], &helper, sizeof helper);
+        while (got < 0 && errno == EINTR);
+        close(box.helperPipe[0]);
+        if (got == static_cast<ssize_t>(sizeof helper))
+            box.helper = helper;
+    }
+    pthread_sigmask(SIG_SETMASK, &box.maskBeforeFork, nullptr);
+}
+
+// SIGTERM or SIGINT while a box is shown: notes it and ends the helper, so that SDL returns from the box.
+static void CloseBoxOnSignal(int signal)
+{
+    box.ending = signal;
+    if (box.helper > 0)
+        kill(box.helper, SIGKILL);
+}
+
+// Shows the box through SDL with the signal and fork handling around it; SDL's result and the button pressed.
+static int ShowSdlBox(const SDL_MessageBoxData* data, int* pressed)
+{
+    if (!box.forkHandlersSet) {
+        box.forkHandlersSet = true;
+        pthread_atfork(BeforeFork, AfterForkInProgram, InHelper);
+    }
+    box.program = getpid();
+    box.helper = 0;
+    box.ending = 0;
+    struct sigaction closing = {};
+    closing.sa_handler = CloseBoxOnSignal;
+    closing.sa_flags = SA_RESTART;
+    sigemptyset(&closing.sa_mask);
+    sigaction(SIGTERM, &closing, &box.previousTerm);
+    sigaction(SIGINT, &closing, &box.previousInt);
+    box.open = 1;
+    int result = SDL_ShowMessageBox(data, pressed);
+    box.open = 0;
+    sigaction(SIGTERM, &box.previousTerm, nullptr);
+    sigaction(SIGINT, &box.previousInt, nullptr);
+    box.helper = 0;
+    return result;
+}
+
+// Shows an SDL message box (Yes or OK on Return, No on Escape; the close button answers No or OK); with no display
+// the caption and text go to standard error and the first button is the answer.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
@@ -30,6 +141,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         choices[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
                             "OK"};
     }
+    // what a box closed without a button answers: No, or OK
+    const int closedAnswer = choices[count - 1].buttonid;
     Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     if (icon == MB_ICONSTOP)
         flags |= SDL_MESSAGEBOX_ERROR;
@@ -38,18 +151,30 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     else
         flags |= SDL_MESSAGEBOX_INFORMATION;
 
-    SDL_MessageBoxData box = {};
-    box.flags = flags;
-    box.window = (owner && LayerIsLiveWindow(owner) && owner->native) ? owner->native : nullptr;
-    box.title = caption ? caption : "";
-    box.message = text ? text : "";
-    box.numbuttons = count;
-    box.buttons = choices;
+    SDL_MessageBoxData data = {};
+    data.flags = flags;
+    data.window = (owner && LayerIsLiveWindow(owner) && owner->native) ? owner->native : nullptr;
+    data.title = caption ? caption : "";
+    data.message = text ? text : "";
+    data.numbuttons = count;
+    data.buttons = choices;
     int pressed = -1;
-    if ((SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY")) && SDL_ShowMessageBox(&box, &pressed) == 0 &&
-        pressed >= 0)
-        return pressed;
-    std::fprintf(stderr, "%s: %s\n", box.title, box.message);
+    int shown = -1;
+    if (SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY"))
+        shown = ShowSdlBox(&data, &pressed);
+    if (box.ending) {
+        // the viewer asked the program to end while the box was up: before any window exists there is nothing to
+        // close, so the program ends here as a quit does; otherwise the window gets the quit request
+        if (!LayerAnyWindow())
+            std::exit(0);
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return closedAnswer;
+    }
+    if (shown == 0)
+        return pressed >= 0 ? pressed : closedAnswer;
+    std::fprintf(stderr, "%s: %s\n", data.title, data.message);
     std::fflush(stderr);
     return choices[0].buttonid;
 }

@@ -11,8 +11,6 @@ static struct {
     std::vector<SeamBox> boxes;          // every box asked for
     std::vector<std::string> releases;   // releases in the order they happened
     std::function<void()> swapHook;      // run by SwapBuffers
-    int allocationsToFailure;            // allocations left until the one that fails; 0: none fails
-    int heldBlocks;                      // blocks handed out and not yet released
     bool recording;                      // a test has set or reset a seam: boxes and releases are recorded
 } seams;
 
@@ -46,23 +44,6 @@ void SeamSetSwapHook(std::function<void()> hook)
     seams.swapHook = std::move(hook);
 }
 
-void SeamFailAllocation(int n)
-{
-    seams.recording = true;
-    seams.allocationsToFailure = n > 0 ? n : 0;
-}
-
-bool SeamAllocationFails()
-{
-    if (seams.allocationsToFailure == 0)
-        return false;
-    return --seams.allocationsToFailure == 0;
-}
-
-void SeamCountBlock(int change) { seams.heldBlocks += change; }
-
-int SeamHeldBlocks() { return seams.heldBlocks; }
-
 void SeamReset()
 {
     seams.failing.clear();
@@ -71,8 +52,6 @@ void SeamReset()
     seams.boxes.clear();
     seams.releases.clear();
     seams.swapHook = nullptr;
-    seams.allocationsToFailure = 0;
-    seams.heldBlocks = 0;
     seams.recording = true;
 }
 

@@ -35,8 +35,6 @@ const std::vector<SeamBox>& SeamBoxes();
 const std::vector<std::string>& SeamReleases();
 // Called by SwapBuffers before it presents, once per idle pass of the main loop.
 void SeamSetSwapHook(std::function<void()> hook);
-// Makes the n-th allocation from now (1: the next one) of the code that consults SeamAllocationFails fail; 0 clears.
-void SeamFailAllocation(int n);
 // Clears every seam: no failures, no scripted answers, boxes shown, empty records, no hook.
 void SeamReset();
 
@@ -46,9 +44,3 @@ bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, 
 void SeamRecordRelease(const char* what);
 // Layer-internal: runs the swap hook when one is set.
 void SeamRunSwapHook();
-// Counts one allocation and tells whether it is the one a test asked to fail.
-bool SeamAllocationFails();
-// Counts blocks handed out (+1) and released (-1) by the code that consults SeamAllocationFails.
-void SeamCountBlock(int change);
-// Blocks counted by SeamCountBlock and not released since the last reset.
-int SeamHeldBlocks();

@@ -11,6 +11,7 @@
 #include "platform/win_window.h"
 #include "platform/win_msgbox.h"
 #include "platform/win_display.h"
+#include "platform/win_file.h"
 #include "platform/win_gl.h"
 #include "platform/win_font.h"
 #endif

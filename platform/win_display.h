@@ -61,10 +61,13 @@ typedef struct _devicemodeA {
 
 #define CDS_FULLSCREEN 0x00000004
 
+#define SM_CMONITORS 80
+
 #define DISP_CHANGE_SUCCESSFUL 0
-#define DISP_CHANGE_RESTART 1
 #define DISP_CHANGE_FAILED -1
 #define DISP_CHANGE_BADMODE -2
 
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 int WINAPI ShowCursor(BOOL show);
+// SM_CMONITORS only: the number of displays, 0 when no display can be opened.
+int WINAPI GetSystemMetrics(int index);

@@ -1,6 +1,7 @@
 // window.cpp -- window classes, windows and the message queue of the Win32 subset, over SDL2 video and events.
 //
-// LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data); TranslateMessage
+// LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data), made hidden, with only
+// the class styles, window styles and extended styles that the demo uses, by the program's own module; TranslateMessage
 // makes no character messages; keys without a virtual-key code of ours are dropped; the native window exists
 // from SetPixelFormat on (the GL visual is fixed when it is made).
 #include <SDL.h>
@@ -17,12 +18,15 @@
 // A frame of the size a framed Windows window has at 100 % scale.
 static const int kFrameSide = 8;
 static const int kFrameCaption = 23;
+// The class styles, window styles and extended styles that the subset serves; others are refused.
+static const UINT kServedClassStyles = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+static const DWORD kServedStyles = WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static const DWORD kServedExStyles = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 // How often a focused window is asked whether the screen saver may start, in milliseconds.
 static const Uint32 kScreenSaveAskInterval = 30000;
 
 static struct {
     bool sdlVideo;                          // SDL video is up on a driver we accept
-    bool videoTried;                        // an attempt to start it was made
     bool allowOffscreen;                    // the capture tool may use the offscreen driver
     std::map<std::string, WNDCLASSA> classes;  // registered window classes by name
     std::vector<HWND> windows;              // live windows
@@ -35,11 +39,10 @@ static struct {
     bool screenSaverAllowed;                // default processing saw SC_SCREENSAVE or SC_MONITORPOWER
     Uint32 lastScreenSaveAsk;               // when the focused window was last asked
     bool atExitRegistered;                  // the exit handler is registered
+    int instanceToken;                      // the program's module handle points here
+    int iconToken;                          // the stock icon handle points here
+    int cursorToken;                        // the stock cursor handle points here
 } win;
-
-static int instanceToken;                   // the program's module handle points here
-static int iconToken;                       // the stock icon handle points here
-static int cursorToken;                     // the stock cursor handle points here
 
 [[noreturn]] void LayerRefuse(const char* function, const char* what)
 {
@@ -93,7 +96,6 @@ bool LayerVideoReady()
         if (win.allowOffscreen)
             drivers.push_back("offscreen");
     }
-    win.videoTried = true;
     for (const char* driver : drivers) {
         std::string name = driver;
         bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && win.allowOffscreen);
@@ -124,6 +126,8 @@ bool LayerIsLiveWindow(HWND window)
     return false;
 }
 
+bool LayerAnyWindow() { return !win.windows.empty(); }
+
 LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!LayerIsLiveWindow(window) || !window->procedure)
@@ -131,9 +135,9 @@ LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return window->procedure(window, message, wParam, lParam);
 }
 
-void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame)
+// The frame around a client area of the given window style: none for a popup, border and caption otherwise.
+static void FrameSize(DWORD style, RECT* frame)
 {
-    (void)exStyle;
     frame->left = frame->top = frame->right = frame->bottom = 0;
     if (style & WS_POPUP)
         return;
@@ -145,33 +149,60 @@ void LayerFrameSize(DWORD style, DWORD exStyle, RECT* frame)
         frame->top += kFrameCaption;
 }
 
+// True for the program's own module handle, or none (which stands for it), the only instances there are.
+static bool IsOwnInstance(HINSTANCE instance)
+{
+    return !instance || instance == reinterpret_cast<HINSTANCE>(&win.instanceToken);
+}
+
+// Refuses window styles and extended styles that the subset does not serve.
+static void RefuseUnservedStyles(const char* function, DWORD style, DWORD exStyle)
+{
+    if (style & WS_VISIBLE)
+        LayerRefuse(function, "style WS_VISIBLE (a window is shown with ShowWindow)");
+    if (style & ~kServedStyles)
+        LayerRefuse(function, "window style");
+    if (exStyle & ~kServedExStyles)
+        LayerRefuse(function, "extended window style");
+}
+
+// The program's own module handle; no other module can be named.
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
     if (moduleName)
         LayerRefuse("GetModuleHandleA", "module name");
-    return reinterpret_cast<HMODULE>(&instanceToken);
+    return reinterpret_cast<HMODULE>(&win.instanceToken);
 }
 
+// The stock application icon; no icon resources exist.
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
 {
     if (instance || iconName != IDI_WINLOGO)
         LayerRefuse("LoadIconA", "icon");
-    return reinterpret_cast<HICON>(&iconToken);
+    return reinterpret_cast<HICON>(&win.iconToken);
 }
 
+// The stock arrow cursor; no cursor resources exist.
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
     if (instance || cursorName != IDC_ARROW)
         LayerRefuse("LoadCursorA", "cursor");
-    return reinterpret_cast<HCURSOR>(&cursorToken);
+    return reinterpret_cast<HCURSOR>(&win.cursorToken);
 }
 
+// Keeps a class by name; a second class of the same name is refused.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
         LayerRefuse("RegisterClassA", "class record");
     if (windowClass->cbClsExtra || windowClass->cbWndExtra || windowClass->lpszMenuName)
         LayerRefuse("RegisterClassA", "extra bytes or menu");
+    if (windowClass->style & ~kServedClassStyles)
+        LayerRefuse("RegisterClassA", "class style");
+    if (windowClass->hbrBackground)
+        LayerRefuse("RegisterClassA", "background brush (the program paints its whole window)");
+    if (!IsOwnInstance(windowClass->hInstance))
+        LayerRefuse("RegisterClassA", "instance (only the program's own module)");
     if (SeamShouldFail("RegisterClassA"))
         return 0;
     if (win.classes.count(windowClass->lpszClassName))
@@ -180,9 +211,11 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
     return static_cast<ATOM>(0xC000 + win.classes.size());
 }
 
+// Forgets a class that no live window was made from.
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
-    (void)instance;
+    if (!IsOwnInstance(instance))
+        LayerRefuse("UnregisterClassA", "instance (only the program's own module)");
     SeamRecordRelease("UnregisterClassA");
     if (!className || SeamShouldFail("UnregisterClassA"))
         return FALSE;
@@ -196,12 +229,14 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
     return TRUE;
 }
 
+// Grows a client rectangle by the frame of the style: none for a popup, border and caption for a framed window.
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect || menu)
         LayerRefuse("AdjustWindowRectEx", "menu");
+    RefuseUnservedStyles("AdjustWindowRectEx", style, exStyle);
     RECT frame;
-    LayerFrameSize(style, exStyle, &frame);
+    FrameSize(style, &frame);
     rect->left -= frame.left;
     rect->top -= frame.top;
     rect->right += frame.right;
@@ -209,12 +244,16 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle
     return TRUE;
 }
 
+// Makes the window record (the native window comes with the pixel format), sends the creation messages and the
+// first size and position, then posts the close request of a signal that came while no window existed.
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    (void)instance;
     if (parent || menu || param)
         LayerRefuse("CreateWindowExA", "parent, menu or creation data");
+    RefuseUnservedStyles("CreateWindowExA", style, exStyle);
+    if (!IsOwnInstance(instance))
+        LayerRefuse("CreateWindowExA", "instance (only the program's own module)");
     if (!className || !win.classes.count(className))
         return nullptr;
     if (SeamShouldFail("CreateWindowExA") || !LayerVideoReady())
@@ -224,12 +263,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->className = className;
     window->procedure = win.classes[className].lpfnWndProc;
     window->style = style;
-    window->exStyle = exStyle;
     window->title = windowName ? windowName : "";
     window->x = x;
     window->y = y;
     RECT frame;
-    LayerFrameSize(style, exStyle, &frame);
+    FrameSize(style, &frame);
     window->clientWidth = width - frame.left - frame.right;
     window->clientHeight = height - frame.top - frame.bottom;
     int modeWidth = 0, modeHeight = 0;
@@ -262,6 +300,8 @@ static void ActivateWindow(HWND window)
     }
 }
 
+// Takes activation and focus away, sends the destruction messages, drops the window's posted messages and closes
+// its native window.
 BOOL WINAPI DestroyWindow(HWND window)
 {
     SeamRecordRelease("DestroyWindow");
@@ -306,6 +346,7 @@ static void AskScreenSaver(HWND window)
         SDL_DisableScreenSaver();
 }
 
+// Shows a hidden window, sends the show and activation messages and asks it whether the screen saver may start.
 BOOL WINAPI ShowWindow(HWND window, int showCommand)
 {
     if (showCommand != SW_SHOW)
@@ -324,6 +365,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand)
     return wasVisible;
 }
 
+// Raises the native window and makes the window the active one.
 BOOL WINAPI SetForegroundWindow(HWND window)
 {
     if (!LayerIsLiveWindow(window))
@@ -334,6 +376,7 @@ BOOL WINAPI SetForegroundWindow(HWND window)
     return TRUE;
 }
 
+// Moves the keyboard focus, sending the focus messages to the window losing it and the window getting it.
 HWND WINAPI SetFocus(HWND window)
 {
     HWND previous = win.focusWindow;
@@ -352,8 +395,11 @@ HWND WINAPI SetFocus(HWND window)
     return previous;
 }
 
+// The window with the keyboard focus, or null.
 HWND WINAPI GetFocus(void) { return win.focusWindow; }
 
+// Default processing: a close request destroys the window, Alt+F4 becomes the close command, and the screen saver
+// and minimise and restore commands are carried out.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -392,6 +438,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// Adds a message to the end of the one queue, stamped with the time.
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window && !LayerIsLiveWindow(window))
@@ -406,6 +453,7 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return TRUE;
 }
 
+// Marks the quit message as posted; it is handed out only once the queue is empty.
 void WINAPI PostQuitMessage(int exitCode)
 {
     win.quitPosted = true;
@@ -572,6 +620,8 @@ static void PumpEvents()
         AskScreenSaver(win.focusWindow);
 }
 
+// Turns waiting SDL events into posted messages and hands out the first one; the quit message comes last, once
+// the queue is empty, and FALSE means nothing is waiting.
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     if (!message || window || filterMin || filterMax || removeMessage != PM_REMOVE)
@@ -594,6 +644,7 @@ BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
     return FALSE;
 }
 
+// Makes no character messages; tells whether the message was a key press.
 BOOL WINAPI TranslateMessage(const MSG* message)
 {
     if (!message)
@@ -601,6 +652,7 @@ BOOL WINAPI TranslateMessage(const MSG* message)
     return message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
 }
 
+// Hands a posted message to its window's procedure.
 LRESULT WINAPI DispatchMessageA(const MSG* message)
 {
     if (!message || !message->hwnd)

@@ -12,46 +12,33 @@ float captionPhaseB = 0.0f;
 
 static const GLsizei kFontLists = 96;     // one list for each character code from 32 to 127
 static const GLuint kFirstCharacter = 32; // the character that list fontBase draws
+static const int kTextLimit = 255;        // the longest text that PrintText draws; longer texts are cut
 
 void BuildTextFont()
 {
     fontBase = glGenLists(kFontLists);
     HFONT font = CreateFontA(-24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
-    HGDIOBJ previousFont = SelectObject(windowDC, font);
-    wglUseFontBitmapsA(windowDC, kFirstCharacter, kFontLists, fontBase);
-    SelectObject(windowDC, previousFont);
+    HDC dc = wglGetCurrentDC();  // the device context that the current rendering context draws on
+    HGDIOBJ previousFont = SelectObject(dc, font);
+    wglUseFontBitmapsA(dc, kFirstCharacter, kFontLists, fontBase);
+    SelectObject(dc, previousFont);
     DeleteObject(font);
 }
 
 void DeleteTextFont() { glDeleteLists(fontBase, kFontLists); }
 
-// Formats into the text buffer with a bound, so that a long text is cut and never written past it.
-static int FormatTextList(char* text, const char* format, va_list values)
-{
-    if (std::vsnprintf(text, textLimit + 1, format, values) < 0)
-        text[0] = '\0';
-    return static_cast<int>(std::strlen(text));
-}
-
-int FormatText(char* text, const char* format, ...)
-{
-    va_list values;
-    va_start(values, format);
-    const int length = FormatTextList(text, format, values);
-    va_end(values);
-    return length;
-}
-
 void PrintText(const char* format, ...)
 {
     if (!format)
         return;
-    char text[textLimit + 1];
+    char text[kTextLimit + 1];
     va_list values;
     va_start(values, format);
-    const int length = FormatTextList(text, format, values);
+    if (std::vsnprintf(text, sizeof text, format, values) < 0)  // cut at kTextLimit characters, never past text
+        text[0] = '\0';
     va_end(values);
+    const int length = static_cast<int>(std::strlen(text));
     glPushAttrib(GL_LIST_BIT);
     glListBase(fontBase - kFirstCharacter);
     glCallLists(length, GL_UNSIGNED_BYTE, text);

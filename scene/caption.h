@@ -5,19 +5,14 @@
 
 #include "platform/win32.h"
 
-extern HDC windowDC;         // the display window's device context, kept by the display window
 extern GLuint fontBase;      // first of the 96 font lists: list fontBase + k draws character 32 + k
 extern float captionPhaseA;  // radians; drives the caption's green and its height; +0.005 a caption
 extern float captionPhaseB;  // radians; drives its red, its sideways sway and its number; +0.051 a caption
-
-const int textLimit = 255;   // the longest text that PrintText draws; longer texts are cut
 
 // Makes the 96 font lists of characters 32 to 127 in the current context, from bold 24-pixel "Courier New".
 void BuildTextFont();
 // Deletes the 96 font lists of the current context.
 void DeleteTextFont();
-// Formats a text printf-style into text (textLimit + 1 bytes), cut at textLimit characters; gives its length.
-int FormatText(char* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Draws the formatted text at the current raster position with the font lists; nothing for a null format.
 void PrintText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The colour the caption asks for at the two phases: red cos B, green sin A, blue 1 - 0.5 cos(A + B).

@@ -6,14 +6,14 @@
 #include "scene/caption.h"
 #include "textures/texture_load.h"
 
-Sparkle sparkles[sparkleCount];
-const float viewZoom = -15.0f;
-const float viewTilt = 90.0f;
+Sparkle sparkles[kSparkleCount];
+static const float viewZoom = -15.0f;  // depth of the sparkle field in front of the eye
+static const float viewTilt = 90.0f;   // tilt that lays the sparkles' circle across the line of sight
 float sparkleSpin = 0.0f;
 
 void ResetSparkles()
 {
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         sparkles[i].orbitAngle = 0.0f;
         sparkles[i].orbitRadius = static_cast<float>(i * 0.05 * 5.0);
     }
@@ -44,7 +44,7 @@ static void DrawSparklePass(void (*moveSparkle)(int), bool withCaption)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, sparkleTexture);
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         const float angle = sparkles[i].orbitAngle;
         const float radius = sparkles[i].orbitRadius;
         glLoadIdentity();

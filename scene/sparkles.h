@@ -7,10 +7,8 @@ struct Sparkle {
     float orbitAngle;   // degrees counterclockwise from the right, as the viewer sees it
 };
 
-const int sparkleCount = 20;            // sparkles in the table
-extern Sparkle sparkles[sparkleCount];  // the sparkles, in the order they are drawn
-extern const float viewZoom;            // depth of the sparkle field in front of the eye
-extern const float viewTilt;            // tilt that lays the sparkles' circle across the line of sight
+const int kSparkleCount = 20;            // sparkles in the table
+extern Sparkle sparkles[kSparkleCount];  // the sparkles, in the order they are drawn
 extern float sparkleSpin;               // turn of every sparkle about its own centre, degrees; never reset
 
 // Puts every sparkle back on the line from the centre to the right, sparkle i at radius i x 0.25.

@@ -1,5 +1,9 @@
 // main_loop.cpp -- the demo's entry point: starts the music, asks about fullscreen, runs the message and frame loop.
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/win32.h"
 #include "scene/frame.h"
@@ -8,6 +12,30 @@
 
 static const char kTuneFile[] = "XMAS2.MOD";
 static const DWORD kTuneFlags = 0x2206;  // loop for ever, volume ramping, soft stereo, gentle interpolation
+
+// Tells the viewer why the demo cannot start: a line on standard error and an "ERROR" box with the same words.
+static void ReportStartFailure(const std::string& what)
+{
+    std::fprintf(stderr, "vornazava: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::string text = what + ".";
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    MessageBoxA(nullptr, text.c_str(), "ERROR", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Says which file the tune was looked for in, and why it did not load.
+static std::string TuneFailure()
+{
+    char path[4096];
+    DWORD length = GetFullPathNameA(kTuneFile, sizeof path, path, nullptr);
+    std::string where = length > 0 && length < sizeof path ? path : kTuneFile;
+    std::string why = "it is not a tune the demo can play";
+    if (FILE* file = std::fopen(kTuneFile, "rb"))
+        std::fclose(file);
+    else
+        why = std::strerror(errno);
+    return "the tune \"" + where + "\" could not be loaded (" + why + ")";
+}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand)
 {
@@ -23,12 +51,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         std::fflush(stdout);
         return 1;
     }
+    // without a display no box can be shown and no window made: one line says so, and nothing starts
+    if (GetSystemMetrics(SM_CMONITORS) == 0) {
+        std::fprintf(stderr, "vornazava: no display could be opened\n");
+        return 1;
+    }
     if (!BASSMOD_Init(-1, 44100, 0)) {
-        std::fprintf(stderr, "vornazava: no sound output could be opened\n");
+        ReportStartFailure("no sound output could be opened");
         return 1;
     }
     if (!BASSMOD_MusicLoad(FALSE, kTuneFile, 0, 0, kTuneFlags)) {
-        std::fprintf(stderr, "vornazava: the tune \"%s\" could not be loaded\n", kTuneFile);
+        ReportStartFailure(TuneFailure());
         return 1;
     }
     BASSMOD_MusicPlay();

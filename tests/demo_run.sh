@@ -124,23 +124,42 @@ if [ "$has_wm" = 1 ]; then
     fi
   done
 
-  # Without the tune: exit 1 and one line on standard error.
-  mkdir -p "$work/empty"
-  cp -r "$run/texture" "$work/empty/"
-  start_demo "$work/empty"
-  wait_exit 100
-  [ "$status" = 1 ] && pass "no tune exits 1" || fail "no tune exit status $status"
-  grep -q 'the tune "XMAS2.MOD" could not be loaded' "$work/err" && pass "no tune says so" \
-    || fail "no tune message: $(cat "$work/err")"
+  # Hostile pictures: a 1,080-byte run-length file that claims 16384 x 16384 pixels as the floor, and a FIFO that
+  # nobody writes to as the cube. Each is refused at once with the reader's box (the program neither hangs nor
+  # grows to gigabytes); after it the program ends with status 1.
+  mkdir -p "$work/hostile"
+  {
+    printf 'BM\x38\x04\x00\x00\x00\x00\x00\x00\x36\x04\x00\x00'
+    printf '\x28\x00\x00\x00\x00\x40\x00\x00\x00\x40\x00\x00\x01\x00\x08\x00\x01\x00\x00\x00\x02\x00\x00\x00'
+    head -c 16 /dev/zero
+    head -c 1024 /dev/zero
+    printf '\x00\x01'
+  } >"$work/bomb.bmp"
+  for hostile in bomb fifo; do
+    rm -rf "$work/hostile/texture"
+    cp -r "$run/texture" "$work/hostile/"
+    cp "$run/XMAS2.MOD" "$work/hostile/"
+    if [ "$hostile" = bomb ]; then
+      cp "$work/bomb.bmp" "$work/hostile/texture/image1.bmp"
+    else
+      rm "$work/hostile/texture/image2.bmp"
+      mkfifo "$work/hostile/texture/image2.bmp"
+    fi
+    start_demo "$work/hostile"
+    answer_start Escape || continue
+    if wait_window "Error" 100 >/dev/null; then
+      peak=$(peak_rss_kib "$pid")
+      pass "$hostile: the reader's box comes at once"
+      [ "${peak:-999999}" -lt $((256 * 1024)) ] && pass "$hostile: the program peaks at ${peak} KiB" \
+        || fail "$hostile: the program peaks at ${peak:-?} KiB"
+      answer_box "Error" Return
+    else
+      fail "$hostile: no box from the reader"
+    fi
+    wait_exit 100
+    [ "$status" = 1 ] && pass "$hostile: exits 1 after the box" || fail "$hostile: exit status $status"
+  done
 else
-  # No display at all: the boxes go to standard error, no window can be made, exit 1.
-  (cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY setsid "$demo" >"$work/out" 2>"$work/err") &
-  pid=$!
-  wait_exit 100
-  [ "$status" = 1 ] && pass "no display exits 1" || fail "no display exit status $status"
-  grep -q '^ERROR: Window Creation Error.$' "$work/err" && grep -q '^Start FullScreen?: ' "$work/err" \
-    && pass "no display says why on standard error" || fail "no display message: $(cat "$work/err")"
-
   # No window manager: the layer itself turns Alt+F4 into the close request.
   if start_windowed; then
     xdotool key alt+F4

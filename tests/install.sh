@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# install.sh -- make install and uninstall into temporary roots: the files laid out, the desktop entry valid, and the
-# installed demo started from the entry's working directory finding its tune and pictures.
+# install.sh -- make install and uninstall into temporary roots and a temporary prefix: the files laid out, the
+# desktop entry valid, the installed command working from any folder and the program itself saying where it looked.
 # Usage: install.sh BUILD_DIR   (run through with-display.sh with a window manager)
 set -u
 build=$1
@@ -13,7 +13,7 @@ trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/script_lib.sh"
 
 # Runs the Makefile of the sources on this build, without building again, with the data from $work/run.
-run_make() { make -s -C "$source_dir" -o assets BUILD="$build" RUN_DIR="$work/run" "$@" >>"$work/make.log" 2>&1; }
+run_make() { make -s -C "$source_dir" -o assets -o demo BUILD="$build" RUN_DIR="$work/run" "$@" >>"$work/make.log" 2>&1; }
 
 # The value of a key of the desktop entry's main group.
 entry_value() { sed -n "s/^$2=//p" "$1" | head -1; }
@@ -21,19 +21,23 @@ entry_value() { sed -n "s/^$2=//p" "$1" | head -1; }
 "$build/vornazava-assets" "$work/run" >/dev/null || { echo "FAIL: the asset maker"; exit 1; }
 data_files="XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp"
 
-# Installs with PREFIX $1 (empty: the default) into a fresh root and checks the layout; sets root, entry.
+# Installs with PREFIX $1 (empty: the default) into a fresh root, or into no root at all when $2 is "real", and
+# checks the layout; sets root, entry.
 install_and_check() {
   local prefix=${1:-/usr/local}
   root=$work/root${1//\//_}
-  if [ -n "$1" ]; then run_make install DESTDIR="$root" PREFIX="$1"; else run_make install DESTDIR="$root"; fi \
+  if [ "${2:-}" = real ]; then root=; run_make install PREFIX="$1"
+  elif [ -n "$1" ]; then run_make install DESTDIR="$root" PREFIX="$1"; else run_make install DESTDIR="$root"; fi \
     || { fail "make install (PREFIX ${1:-default}) failed: $(tail -3 "$work/make.log")"; return 1; }
   local expected got
-  expected=$(printf '%s\n' "$prefix/bin/vornazava" "$prefix/share/applications/vornazava.desktop" \
+  expected=$(printf '%s\n' "$prefix/bin/vornazava" "$prefix/lib/vornazava/vornazava" \
+    "$prefix/share/applications/vornazava.desktop" \
     "$prefix/share/icons/hicolor/scalable/apps/vornazava.svg" \
     $(for f in $data_files; do echo "$prefix/share/vornazava/$f"; done) | sort)
-  got=$(cd "$root" && find . -type f | sed 's|^\.||' | sort)
+  got=$(cd "${root:-/}" && find ".$prefix" -type f -not -name '*.cache' -not -name 'mimeinfo.cache' | sed 's|^\.||' | sort)
   [ "$got" = "$expected" ] && pass "PREFIX $prefix: the installed files" || fail "PREFIX $prefix: files $got"
-  [ -x "$root$prefix/bin/vornazava" ] && pass "the demo is executable" || fail "the demo is not executable"
+  [ -x "$root$prefix/bin/vornazava" ] && [ -x "$root$prefix/lib/vornazava/vornazava" ] \
+    && pass "the command and the program are executable" || fail "the command or the program is not executable"
   local same=1
   for f in $data_files; do cmp -s "$work/run/$f" "$root$prefix/share/vornazava/$f" || same=0; done
   [ "$same" = 1 ] && pass "the data files are those of the asset maker" || fail "installed data files differ"
@@ -52,23 +56,35 @@ install_and_check() {
 # Uninstalls with PREFIX $1 from the root and checks that no file and no data folder is left.
 uninstall_and_check() {
   local prefix=${1:-/usr/local}
-  if [ -n "$1" ]; then run_make uninstall DESTDIR="$root" PREFIX="$1"; else run_make uninstall DESTDIR="$root"; fi \
+  if [ -z "$root" ]; then run_make uninstall PREFIX="$1"
+  elif [ -n "$1" ]; then run_make uninstall DESTDIR="$root" PREFIX="$1"; else run_make uninstall DESTDIR="$root"; fi \
     || { fail "make uninstall failed: $(tail -3 "$work/make.log")"; return 1; }
   local left
-  left=$(cd "$root" && find . -type f)
-  [ -z "$left" ] && [ ! -e "$root$prefix/share/vornazava" ] && pass "PREFIX $prefix: uninstall leaves nothing" \
+  left=$(cd "${root:-/}" && find ".$prefix" -type f -not -name '*.cache')
+  [ -z "$left" ] && [ ! -e "$root$prefix/share/vornazava" ] && [ ! -e "$root$prefix/lib/vornazava" ] \
+    && pass "PREFIX $prefix: uninstall leaves nothing" \
     || fail "left after uninstall: $left"
 }
 
+# Into a root: the layout and entry of a package build.
 if install_and_check ""; then
-  exec_path=$root$(entry_value "$entry" Exec)
-  data_path=$root$(entry_value "$entry" Path)
+  uninstall_and_check ""
+fi
+if install_and_check /opt/vornazava-test; then
+  uninstall_and_check /opt/vornazava-test
+fi
 
-  # Started from the entry's working directory: past the tune (the start question comes after it) and the pictures
+# Into a prefix of its own, as a person installs it: the command works from anywhere.
+prefix=$work/prefix
+if install_and_check "$prefix" real; then
+  exec_path=$(entry_value "$entry" Exec)
+  data_path=$(entry_value "$entry" Path)
+
+  # Started as the desktop entry starts it: past the tune (the start question comes after it) and the pictures
   # (the window is made after them), then Escape ends it normally.
   start_in "$data_path" "$exec_path"
   if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 150; then
-    pass "from the entry's Path: the tune loads and the start question is asked"
+    pass "from the entry: the tune loads and the start question is asked"
     xdotool key --window "$(window_id "Start FullScreen?")" Escape
     if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 150; then
       pass "the pictures load and the demo's window opens"
@@ -85,22 +101,37 @@ if install_and_check ""; then
       fail "no demo window: $(cat "$work/err")"
     fi
   else
-    fail "no start question from the entry's Path: $(cat "$work/err")"
+    fail "no start question from the entry: $(cat "$work/err")"
   fi
   [ -n "${pid:-}" ] && wait_exit 10
 
-  # Started anywhere else it does not find its tune: the entry's Path is what makes it work.
+  # The command typed in any other folder starts the demo all the same.
   mkdir -p "$work/elsewhere"
-  start_in "$work/elsewhere" "$exec_path"
-  wait_exit 100
-  [ "$status" = 1 ] && grep -q 'could not be loaded' "$work/err" && pass "started elsewhere it finds no tune and exits 1" \
-    || fail "started elsewhere: status $status, $(cat "$work/err")"
+  start_in "$work/elsewhere" "$prefix/bin/vornazava"
+  if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 150; then
+    pass "the command typed in another folder finds the tune"
+    kill -s TERM "$pid"
+    wait_exit 50
+    [ "$status" = 0 ] || fail "SIGTERM at the start question: status $status"
+  else
+    fail "the command in another folder: $(cat "$work/err")"
+    [ -n "${pid:-}" ] && wait_exit 10
+  fi
 
-  uninstall_and_check ""
-fi
+  # The program itself started there says where it looked for the tune, in a box and on standard error.
+  start_in "$work/elsewhere" "$prefix/lib/vornazava/vornazava"
+  if wait_until '[ -n "$(window_id "ERROR")" ]' 150; then
+    xdotool key --window "$(window_id "ERROR")" Return
+    wait_exit 50
+    [ "$status" = 1 ] && grep -qF "the tune \"$work/elsewhere/XMAS2.MOD\" could not be loaded" "$work/err" \
+      && pass "the program in another folder names the tune's full path and exits 1" \
+      || fail "the program in another folder: status $status, $(cat "$work/err")"
+  else
+    fail "no ERROR box from the program in another folder: $(cat "$work/err")"
+    [ -n "${pid:-}" ] && wait_exit 10
+  fi
 
-if install_and_check /opt/vornazava-test; then
-  uninstall_and_check /opt/vornazava-test
+  uninstall_and_check "$prefix"
 fi
 
 echo "$passes passed, $failures failed"

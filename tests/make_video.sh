@@ -12,7 +12,7 @@ passes=0
 
 "$build/vornazava-assets" "$work/run" >/dev/null || { echo "FAIL: the asset maker"; exit 1; }
 video=$work/vornazava.mp4
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 600 make -s -C "$source_dir" -o assets BUILD="$build" RUN_DIR="$work/run" \
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 600 make -s -C "$source_dir" -o assets -o demo BUILD="$build" RUN_DIR="$work/run" \
   VIDEO="$video" run >"$work/out" 2>&1
 status=$?
 [ "$status" = 0 ] && pass "make run without a display succeeds" || fail "make run: status $status: $(tail -5 "$work/out")"

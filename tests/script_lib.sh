@@ -1,5 +1,6 @@
-# script_lib.sh -- what the whole-program test scripts share: pass and fail counts, bounded waits, windows by title.
-# Sourced by the scripts; they set failures=0 and passes=0 first.
+# script_lib.sh -- what the whole-program scripts share: pass and fail counts, bounded waits, windows by title,
+# starting and ending the program, answering its boxes, its processor time and memory. Sourced by the test scripts
+# (they set failures=0 and passes=0 first) and by the measuring scripts of bench/; needs xwininfo and xdotool.
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; passes=$((passes + 1)); }
@@ -18,6 +19,21 @@ wait_until() {
 # The id of the top-level client window with this exact title, from the window tree (message boxes included).
 window_id() { xwininfo -root -tree | grep -F "\"$1\":" | awk '{print $1}' | tail -1; }
 
+# Waits up to $2 tenths of a second (default 200) for a window titled $1 and prints its id; fails when none comes.
+wait_window() {
+  wait_until '[ -n "$(window_id "'"$1"'")" ]' "${2:-200}" || return 1
+  window_id "$1"
+}
+
+# Answers the box titled $1 with key $2 (Return for Yes or OK, Escape for No) once it has come, waiting up to $3
+# tenths of a second (default 200) for it; fails when no such box comes.
+answer_box() {
+  local id
+  id=$(wait_window "$1" "${3:-200}") || return 1
+  sleep 0.2
+  xdotool key --window "$id" "$2"
+}
+
 # Starts a program in its own process group in folder $1, with Ctrl+C as a terminal gives it; its output goes to
 # $work/out and $work/err; sets pid.
 start_in() {
@@ -25,15 +41,46 @@ start_in() {
   pid=$!
 }
 
-# Waits up to $1 tenths of a second for the started program to end; sets status (124 after killing it).
-wait_exit() {
+# Waits up to $1 tenths of a second for the started program ($pid) to end and sets status to its exit status;
+# fails, with status "running", when it goes on (it is left running).
+wait_end() {
   if wait_until "! kill -0 $pid" "$1"; then
     wait "$pid"
     status=$?
-  else
+    return 0
+  fi
+  status=running
+  return 1
+}
+
+# Waits like wait_end, then ends a program still running with its process group (status 124).
+wait_exit() {
+  if ! wait_end "$1"; then
     kill -- -"$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     status=124
   fi
   pid=
+}
+
+# User plus system processor time of process $1 (or of its thread $2) in clock ticks.
+cpu_ticks() {
+  local stat=/proc/$1/stat
+  [ -n "${2:-}" ] && stat=/proc/$1/task/$2/stat
+  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$stat"
+}
+
+# The id of the thread of process $1 whose name starts with $2, or nothing.
+thread_by_name() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    case "$(cat "$task/comm" 2>/dev/null)" in
+      "$2"*) basename "$task"; return 0 ;;
+    esac
+  done
+}
+
+# Peak resident memory of process $1 in KiB.
+peak_rss_kib() {
+  awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status
 }

@@ -5,6 +5,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,8 @@
 
 namespace fs = std::filesystem;
 
-static const char* assetFiles[] = {"XMAS2.MOD", "texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
-static const int rate = 44100;
+static const char* kAssetFiles[] = {"XMAS2.MOD", "texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
+static const int kRate = 44100;
 
 // Runs the asset maker with the given arguments and returns its exit status.
 static int RunAssetMaker(const std::string& arguments) {
@@ -60,12 +61,12 @@ class Assets : public ::testing::Test {
     duration = player.get_duration_seconds();
     // Rendered in small steps, so that the frame where the order list jumps back to its start is known closely.
     const size_t step = 64;
-    size_t frames = static_cast<size_t>((duration + 6.0) * rate);
+    size_t frames = static_cast<size_t>((duration + 6.0) * kRate);
     audio.assign(frames * 2, 0.0f);
     size_t done = 0;
     int lastOrder = 0;
     while (done < frames) {
-      size_t got = player.read_interleaved_stereo(rate, std::min(step, frames - done), &audio[done * 2]);
+      size_t got = player.read_interleaved_stereo(kRate, std::min(step, frames - done), &audio[done * 2]);
       if (got == 0) break;
       done += got;
       int order = player.get_current_order();
@@ -79,7 +80,7 @@ class Assets : public ::testing::Test {
 
   // Returns the RMS level in dBFS of both channels between two times in seconds.
   static double LevelDb(double from, double to) {
-    size_t a = static_cast<size_t>(from * rate) * 2, b = std::min(audio.size(), static_cast<size_t>(to * rate) * 2);
+    size_t a = static_cast<size_t>(from * kRate) * 2, b = std::min(audio.size(), static_cast<size_t>(to * kRate) * 2);
     double sum = 0.0;
     for (size_t i = a; i < b; ++i) sum += double(audio[i]) * audio[i];
     return 10.0 * std::log10(sum / std::max<size_t>(1, b - a) + 1e-30);
@@ -121,7 +122,7 @@ TEST_F(Assets, EveryChannelPlaysNotesInEveryPatternOfTheSong) {
 }
 
 TEST_F(Assets, TuneStaysBelowFullScaleAtAPartyLevel) {
-  size_t end = static_cast<size_t>(duration * rate) * 2;
+  size_t end = static_cast<size_t>(duration * kRate) * 2;
   ASSERT_GE(audio.size(), end);
   float peak = 0.0f;
   for (size_t i = 0; i < end; ++i) peak = std::max(peak, std::fabs(audio[i]));
@@ -132,8 +133,8 @@ TEST_F(Assets, TuneStaysBelowFullScaleAtAPartyLevel) {
 }
 
 TEST_F(Assets, TuneHasNoSilenceLongerThanASecond) {
-  const size_t block = rate / 100;
-  size_t end = static_cast<size_t>(duration * rate);
+  const size_t block = kRate / 100;
+  size_t end = static_cast<size_t>(duration * kRate);
   int quietBlocks = 0, longest = 0;
   for (size_t start = 0; start + block <= end; start += block) {
     float peak = 0.0f;
@@ -145,14 +146,14 @@ TEST_F(Assets, TuneHasNoSilenceLongerThanASecond) {
 }
 
 TEST_F(Assets, SongLoopsBackToItsStart) {
-  ASSERT_GE(audio.size(), static_cast<size_t>((duration + 5.0) * rate) * 2) << "the music stopped at the end of the song";
+  ASSERT_GE(audio.size(), static_cast<size_t>((duration + 5.0) * kRate) * 2) << "the music stopped at the end of the song";
   ASSERT_GT(loopFrame, 0u) << "the song never went back to its first order";
-  EXPECT_NEAR(loopFrame / double(rate), duration, 0.5);
-  double again = loopFrame / double(rate);
+  EXPECT_NEAR(loopFrame / double(kRate), duration, 0.5);
+  double again = loopFrame / double(kRate);
   EXPECT_NEAR(LevelDb(again + 1.5, again + 5.5), LevelDb(1.5, 5.5), 1.0);
   // The second pass plays what the first did: near the jump, some alignment of the two stretches matches closely.
   // (The very first row of the first pass runs at the player's default pace, so the comparison starts later.)
-  size_t from = rate * 3 / 2, length = 4 * rate;
+  size_t from = kRate * 3 / 2, length = 4 * kRate;
   double best = -1.0;
   for (long lag = -256; lag <= 256; ++lag) {
     size_t a = from * 2, b = (loopFrame + lag + from) * 2;
@@ -256,7 +257,7 @@ TEST_F(Assets, FloorIsOfMiddleBrightness) {
 TEST_F(Assets, TwoRunsWriteTheSameBytes) {
   fs::path second = MakeFolder("b");
   ASSERT_EQ(RunAssetMaker(second.string()), 0);
-  for (const char* file : assetFiles) {
+  for (const char* file : kAssetFiles) {
     std::vector<uint8_t> one = ReadBytes(folder / file), two = ReadBytes(second / file);
     EXPECT_FALSE(one.empty()) << file;
     EXPECT_TRUE(one == two) << file << " differs between runs";
@@ -271,11 +272,33 @@ TEST_F(Assets, RendersTheTuneToAStereoWav) {
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   ASSERT_NE(SDL_LoadWAV(wav.string().c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
-  EXPECT_EQ(spec.freq, rate);
+  EXPECT_EQ(spec.freq, kRate);
   EXPECT_EQ(spec.channels, 2);
   EXPECT_EQ(spec.format, AUDIO_S16LSB);
-  EXPECT_EQ(length, 2u * rate * 4u);
+  EXPECT_EQ(length, 2u * kRate * 4u);
   SDL_FreeWAV(buffer);
+}
+
+// Runs the asset maker with its standard error dropped; gives what it printed on standard output and its status.
+static std::string AssetMakerOutput(const std::string& arguments, int* status) {
+  std::string command = std::string(VZ_BUILD_DIR) + "/vornazava-assets " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char chunk[256];
+  for (size_t got; pipe && (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+  int result = pipe ? pclose(pipe) : -1;
+  *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+TEST(AssetMaker, HelpPrintsTheUsageOnStandardOutput) {
+  int status = -1;
+  std::string usage = AssetMakerOutput("--help", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(usage.rfind("usage: vornazava-assets DIR\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("--wav FILE"), std::string::npos) << usage;
+  EXPECT_EQ(AssetMakerOutput("--hlep", &status), "") << "a wrong argument's usage goes to standard error";
+  EXPECT_EQ(status, 2);
 }
 
 TEST(AssetMaker, RefusesBadArgumentsAndUnwritableFolders) {

@@ -106,6 +106,7 @@ TEST_F(DemoWindowTest, EachOpeningFailureIsReportedAfterEverythingIsReleased)
         EXPECT_EQ(windowDC, nullptr);
         EXPECT_EQ(glContext, nullptr);
         EXPECT_EQ(wglGetCurrentContext(), nullptr);
+        EXPECT_EQ(wglGetCurrentDC(), nullptr);
         EXPECT_FALSE(ClassRegistered());
         EXPECT_EQ(fakeScene.setUps, std::string(failure.call) == "SetUpScene" ? 1 : 0);
         // Showing the cursor again balanced the hiding of it.
@@ -329,6 +330,81 @@ TEST_F(DemoWindowTest, ResizeViewportWithoutAContextChangesNothing)
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
     EXPECT_EQ(viewport[3], 480);
+}
+
+// The caption's font is made on the device context that the current rendering context draws on.
+TEST_F(DemoWindowTest, TheCurrentDeviceContextFollowsTheCurrentContext)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    EXPECT_EQ(wglGetCurrentDC(), windowDC);
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(wglGetCurrentDC(), nullptr);
+    ASSERT_TRUE(wglMakeCurrent(windowDC, glContext));
+    EXPECT_EQ(wglGetCurrentDC(), windowDC);
+    CloseDemoWindow();
+    EXPECT_EQ(wglGetCurrentDC(), nullptr);
+}
+
+const char kWindowedQuestion[] =
+    "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?";
+
+// A driver that cannot make the 640 x 480 picture refuses the fullscreen mode itself, so the viewer is asked about a
+// window, instead of the opening failing later when the context is made current.
+TEST_F(DemoWindowTest, ASurfaceThatCannotBeMadeIsARefusedMode)
+{
+    struct Case {
+        int answer;
+        bool opens;
+    };
+    for (Case test : {Case{IDYES, true}, Case{IDNO, false}}) {
+        SCOPED_TRACE(test.answer);
+        SeamReset();
+        SeamFailCall("glCheckFramebufferStatus");
+        SeamScriptBoxAnswers({test.answer, IDOK});
+        EXPECT_EQ(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true), test.opens);
+        ASSERT_FALSE(SeamBoxes().empty());
+        EXPECT_EQ(SeamBoxes()[0].text, kWindowedQuestion);
+        EXPECT_EQ(SeamBoxes().size(), test.opens ? 1u : 2u);
+        if (!test.opens) {
+            EXPECT_EQ(SeamBoxes().back().text, "Program Will Now Close.");
+            UnregisterClassA("OpenGL", appInstance);
+            isFullscreen = true;
+            continue;
+        }
+        EXPECT_FALSE(isFullscreen);
+        SDL_Window* native = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(native, nullptr);
+        EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        CloseDemoWindow();
+        // No mode was taken, so none is given back.
+        EXPECT_EQ(SeamReleases(), (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
+                                           "UnregisterClassA"}));
+        isFullscreen = true;
+    }
+}
+
+// In a process of its own: Mesa told to be an OpenGL 2.1 driver without framebuffer objects, the viewer answering
+// Yes to the question; exits 0 when the demo window then opened windowed after that one box.
+void OpenFullscreenWithoutFramebufferObjects()
+{
+    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 1);
+    setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object -GL_EXT_framebuffer_object", 1);
+    SeamReset();
+    SeamScriptBoxAnswers({IDYES, IDOK, IDOK});
+    bool opened = OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true);
+    for (const SeamBox& box : SeamBoxes())
+        fprintf(stderr, "box: %s\n", box.text.c_str());
+    bool asked = SeamBoxes().size() == 1 && SeamBoxes()[0].text == kWindowedQuestion;
+    bool windowed = opened && !isFullscreen;
+    if (opened)
+        CloseDemoWindow();
+    exit(asked && windowed ? 0 : 1);
+}
+
+TEST(DemoWindowDeathTest, ADriverWithoutFramebufferObjectsIsAskedAboutAWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenFullscreenWithoutFramebufferObjects(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // test_dib_files.cpp -- the tests' own BMP writer and the table of files (taken and refused) for the reader's tests.
 #include "test_dib_files.h"
 
+#include <algorithm>
 #include <functional>
 
 // Appends a little-endian 16-bit value.
@@ -17,50 +18,50 @@ static void PutDword(Bytes& out, uint32_t value)
         out.push_back(uint8_t(value >> shift));
 }
 
-Bytes WriteDibFile(const DibFileSpec& spec)
+Bytes WriteDibFile(const DibFileLayout& layout)
 {
     Bytes dib;
-    PutDword(dib, spec.headerSize);
-    if (spec.headerSize == 12) {
-        PutWord(dib, uint32_t(spec.width));
-        PutWord(dib, uint32_t(spec.height));
+    PutDword(dib, layout.headerSize);
+    if (layout.headerSize == 12) {
+        PutWord(dib, uint32_t(layout.width));
+        PutWord(dib, uint32_t(layout.height));
         PutWord(dib, 1);
-        PutWord(dib, spec.bitCount);
+        PutWord(dib, layout.bitCount);
     } else {
-        PutDword(dib, uint32_t(spec.width));
-        PutDword(dib, uint32_t(spec.height));
+        PutDword(dib, uint32_t(layout.width));
+        PutDword(dib, uint32_t(layout.height));
         PutWord(dib, 1);
-        PutWord(dib, spec.bitCount);
-        PutDword(dib, spec.compression);
-        PutDword(dib, uint32_t(spec.sizeImage < 0 ? spec.pixels.size() : size_t(spec.sizeImage)));
+        PutWord(dib, layout.bitCount);
+        PutDword(dib, layout.compression);
+        PutDword(dib, uint32_t(layout.sizeImage < 0 ? layout.pixels.size() : size_t(layout.sizeImage)));
         PutDword(dib, 2835);
         PutDword(dib, 2835);
-        PutDword(dib, spec.colorsUsed);
+        PutDword(dib, layout.colorsUsed);
         PutDword(dib, 0);
-        dib.resize(spec.headerSize < 4 ? 4 : spec.headerSize, 0);
+        dib.resize(layout.headerSize < 4 ? 4 : layout.headerSize, 0);
     }
-    for (uint32_t mask : spec.masks)
+    for (uint32_t mask : layout.masks)
         PutDword(dib, mask);
-    for (uint32_t colour : spec.palette) {
+    for (uint32_t colour : layout.palette) {
         dib.push_back(uint8_t(colour));
         dib.push_back(uint8_t(colour >> 8));
         dib.push_back(uint8_t(colour >> 16));
-        if (spec.headerSize != 12)
+        if (layout.headerSize != 12)
             dib.push_back(0);
     }
-    dib.insert(dib.end(), spec.gap, 0xEE);
+    dib.insert(dib.end(), layout.gap, 0xEE);
 
     Bytes file;
-    if (spec.fileHeader) {
-        uint32_t offBits = uint32_t(spec.offBits < 0 ? 14 + dib.size() : size_t(spec.offBits));
+    if (layout.fileHeader) {
+        uint32_t offBits = uint32_t(layout.offBits < 0 ? 14 + dib.size() : size_t(layout.offBits));
         file.push_back('B');
         file.push_back('M');
-        PutDword(file, uint32_t(14 + dib.size() + spec.pixels.size()));
+        PutDword(file, uint32_t(14 + dib.size() + layout.pixels.size()));
         PutDword(file, 0);
         PutDword(file, offBits);
     }
     file.insert(file.end(), dib.begin(), dib.end());
-    file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+    file.insert(file.end(), layout.pixels.begin(), layout.pixels.end());
     return file;
 }
 
@@ -125,34 +126,34 @@ static std::vector<uint32_t> Flatten(const std::vector<std::vector<uint32_t>>& r
 }
 
 // An RLE file of the given bit count over the 16- or 256-entry test palette.
-static DibFileSpec RleSpec(int bitCount, int width, int height, const Bytes& stream)
+static DibFileLayout RleLayout(int bitCount, int width, int height, const Bytes& stream)
 {
-    DibFileSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = uint16_t(bitCount);
-    spec.compression = bitCount == 8 ? 1 : 2;
-    spec.palette = Palette(1 << bitCount);
-    spec.pixels = stream;
-    return spec;
+    DibFileLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = uint16_t(bitCount);
+    layout.compression = bitCount == 8 ? 1 : 2;
+    layout.palette = Palette(1 << bitCount);
+    layout.pixels = stream;
+    return layout;
 }
 
-// A valid case made from a spec and its expected picture.
-static DibValidCase Valid(const std::string& name, const DibFileSpec& spec, const std::vector<uint32_t>& colours)
+// A valid case made from a layout and its expected picture.
+static DibValidCase Valid(const std::string& name, const DibFileLayout& layout, const std::vector<uint32_t>& colours)
 {
-    return {name, WriteDibFile(spec), spec.width, spec.height < 0 ? -spec.height : spec.height, colours};
+    return {name, WriteDibFile(layout), layout.width, layout.height < 0 ? -layout.height : layout.height, colours};
 }
 
 // A valid RLE case: rows of palette indices (bottom first), -1 for pixels the stream leaves black.
 static DibValidCase ValidRle(const std::string& name, int bitCount, int width, const Bytes& stream,
                              const std::vector<std::vector<int>>& indexRows)
 {
-    DibFileSpec spec = RleSpec(bitCount, width, int(indexRows.size()), stream);
+    DibFileLayout layout = RleLayout(bitCount, width, int(indexRows.size()), stream);
     std::vector<uint32_t> colours;
     for (const std::vector<int>& row : indexRows)
         for (int index : row)
-            colours.push_back(index < 0 ? 0 : spec.palette[size_t(index)]);
-    return Valid(name, spec, colours);
+            colours.push_back(index < 0 ? 0 : layout.palette[size_t(index)]);
+    return Valid(name, layout, colours);
 }
 
 // A small 24-bit picture whose every pixel differs.
@@ -166,224 +167,102 @@ static std::vector<std::vector<uint32_t>> TrueColourRows(int width, int height)
     return rows;
 }
 
+// One file of the table of pixel layouts: its size and bit count, what else its layout holds, the pixel rows it
+// stores (palette indices or colours, in the order stored) and, where the rows do not tell, the colours it gives.
+struct PackedCase {
+    const char* name;
+    int32_t width;
+    int32_t height;
+    uint16_t bitCount;
+    std::function<void(DibFileLayout&)> change;  // fills in the rest of the layout; null for none
+    std::vector<std::vector<uint32_t>> rows;
+    std::vector<uint32_t> colours;               // bottom row first; empty: the rows looked up or taken as they are
+};
+
+// A valid case from a table row: the rows packed as its pixels; unless given, the picture is the rows turned bottom
+// row first, looked up in the palette at 8 bits or fewer, taken as colours above that.
+static DibValidCase Packed(const PackedCase& row)
+{
+    DibFileLayout layout;
+    layout.width = row.width;
+    layout.height = row.height;
+    layout.bitCount = row.bitCount;
+    if (row.change)
+        row.change(layout);
+    layout.pixels = PackRows(layout.bitCount, layout.width, row.rows);
+    std::vector<uint32_t> colours = row.colours;
+    if (colours.empty()) {
+        std::vector<std::vector<uint32_t>> bottomUp(row.rows);
+        if (layout.height < 0)
+            std::reverse(bottomUp.begin(), bottomUp.end());
+        colours = layout.bitCount <= 8 ? Lookup(layout.palette, bottomUp) : Flatten(bottomUp);
+    }
+    return Valid(row.name, layout, colours);
+}
+
 // Builds the table of files that load.
 static std::vector<DibValidCase> MakeValidCases()
 {
-    std::vector<DibValidCase> cases;
+    std::vector<std::vector<uint32_t>> widest(1);  // a 16384-pixel row whose every pixel differs
+    for (uint32_t x = 0; x < 16384; x++)
+        widest[0].push_back(x * 2654435761u >> 8);
+    std::vector<uint32_t> wideTable = Palette(256);  // a table of 300 entries, 44 more than 8 bits can index
+    wideTable.insert(wideTable.end(), 44, 0xABCDEF);
 
+    using L = DibFileLayout;
+    const PackedCase packed[] = {
+        {"24-bit 5 x 2 with padded rows", 5, 2, 24, nullptr,
+         {{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0}, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}}, {}},
+        {"1-bit with a 12-byte header and 3-byte entries", 10, 2, 1,
+         [](L& l) { l.headerSize = 12, l.palette = {0xFF8000, 0x0040C0}; },
+         {{1, 0, 0, 1, 1, 1, 0, 1, 0, 1}, {0, 1, 1, 0, 0, 0, 1, 0, 1, 1}}, {}},
+        {"1-bit 9 wide, bits high first across bytes", 9, 1, 1, [](L& l) { l.palette = {0x000000, 0xFFFFFF}; },
+         {{1, 0, 1, 1, 0, 0, 0, 0, 1}}, {}},
+        {"4-bit 5 wide", 5, 2, 4, [](L& l) { l.palette = Palette(16); }, {{0, 15, 7, 8, 1}, {3, 3, 12, 9, 14}}, {}},
+        {"8-bit with biClrUsed 0 uses 256 entries", 4, 2, 8, [](L& l) { l.palette = Palette(256); },
+         {{0, 17, 128, 255}, {254, 1, 200, 99}}, {}},
+        {"pixels taken from bfOffBits after a gap", 3, 2, 4, [](L& l) { l.palette = Palette(16), l.gap = 6; },
+         {{1, 2, 3}, {4, 5, 6}}, {}},
+        {"indices beyond a 2-entry table give black", 4, 1, 8,
+         [](L& l) { l.colorsUsed = 2, l.palette = {0x112233, 0x445566}; }, {{0, 1, 2, 255}}, {}},
+        {"16-bit 5-5-5, top bit dropped, 31 gives 255", 3, 1, 16, nullptr, {{0x7FFF, 0xFC00, 0x0201}},
+         {0xFFFFFF, 0xFF0000, 0x008308}},
+        {"16-bit 5-6-5 bit fields", 5, 1, 16, [](L& l) { l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F}; },
+         {{0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0821}}, {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x080408}},
+        {"32-bit, alpha dropped", 2, 2, 32, nullptr, {{0xAA112233, 0x00FFFFFF}, {0xFF000000, 0x12345678}},
+         {0x112233, 0xFFFFFF, 0x000000, 0x345678}},
+        {"32-bit bit fields, red in the low byte", 2, 1, 32,
+         [](L& l) { l.compression = 3, l.masks = {0x000000FF, 0x0000FF00, 0x00FF0000}; }, {{0x00332211, 0xFFC0B0A0}},
+         {0x112233, 0xA0B0C0}},
+        {"top-down rows become bottom-up", 3, -3, 24, nullptr, TrueColourRows(3, 3), {}},
+        {"24-bit 8 x 2, rows without filler", 8, 2, 24, nullptr, TrueColourRows(8, 2), {}},
+        {"top-down 24-bit 4 x 3, rows without filler", 4, -3, 24, nullptr, TrueColourRows(4, 3), {}},
+        {"top-down 5-6-5 bit fields", 2, -2, 16, [](L& l) { l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F}; },
+         {{0xF800, 0x07E0}, {0x001F, 0x0000}}, {0x0000FF, 0x000000, 0xFF0000, 0x00FF00}},
+        {"bare DIB with a 40-byte header", 3, 2, 8,
+         [](L& l) { l.fileHeader = false, l.colorsUsed = 3, l.palette = {0xFF0000, 0x00FF00, 0x0000FF}; },
+         {{2, 1, 0}, {0, 0, 2}}, {}},
+        {"bare DIB with a 12-byte header", 2, 2, 24, [](L& l) { l.fileHeader = false, l.headerSize = 12; },
+         TrueColourRows(2, 2), {}},
+        {"bare DIB whose table has 300 entries", 2, 1, 8,
+         [&wideTable](L& l) { l.fileHeader = false, l.colorsUsed = 300, l.palette = wideTable; }, {{255, 0}}, {}},
+        {"bare 24-bit DIB with a 2-entry table before its pixels", 2, 1, 24,
+         [](L& l) { l.fileHeader = false, l.colorsUsed = 2, l.palette = {0x123456, 0x654321}; },
+         {{0x0A0B0C, 0xC0B0A0}}, {}},
+        {"16384 wide, the longest side taken", 16384, 1, 24, nullptr, widest, {}},
+    };
+    std::vector<DibValidCase> cases;
+    for (const PackedCase& row : packed)
+        cases.push_back(Packed(row));
     {
-        DibFileSpec spec;
-        spec.width = 5;
-        spec.height = 2;
-        std::vector<std::vector<uint32_t>> rows = {{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0},
-                                                   {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}};
-        spec.pixels = PackRows(24, 5, rows);
-        cases.push_back(Valid("24-bit 5 x 2 with padded rows", spec, Flatten(rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.headerSize = 12;
-        spec.width = 10;
-        spec.height = 2;
-        spec.bitCount = 1;
-        spec.palette = {0xFF8000, 0x0040C0};
-        std::vector<std::vector<uint32_t>> rows = {{1, 0, 0, 1, 1, 1, 0, 1, 0, 1}, {0, 1, 1, 0, 0, 0, 1, 0, 1, 1}};
-        spec.pixels = PackRows(1, 10, rows);
-        cases.push_back(Valid("1-bit with a 12-byte header and 3-byte entries", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 9;
-        spec.height = 1;
-        spec.bitCount = 1;
-        spec.palette = {0x000000, 0xFFFFFF};
-        std::vector<std::vector<uint32_t>> rows = {{1, 0, 1, 1, 0, 0, 0, 0, 1}};
-        spec.pixels = PackRows(1, 9, rows);
-        cases.push_back(Valid("1-bit 9 wide, bits high first across bytes", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 5;
-        spec.height = 2;
-        spec.bitCount = 4;
-        spec.palette = Palette(16);
-        std::vector<std::vector<uint32_t>> rows = {{0, 15, 7, 8, 1}, {3, 3, 12, 9, 14}};
-        spec.pixels = PackRows(4, 5, rows);
-        cases.push_back(Valid("4-bit 5 wide", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.bitCount = 8;
-        spec.palette = Palette(256);
-        std::vector<std::vector<uint32_t>> rows = {{0, 17, 128, 255}, {254, 1, 200, 99}};
-        spec.pixels = PackRows(8, 4, rows);
-        cases.push_back(Valid("8-bit with biClrUsed 0 uses 256 entries", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.bitCount = 4;
-        spec.palette = Palette(16);
-        spec.gap = 6;
-        std::vector<std::vector<uint32_t>> rows = {{1, 2, 3}, {4, 5, 6}};
-        spec.pixels = PackRows(4, 3, rows);
-        cases.push_back(Valid("pixels taken from bfOffBits after a gap", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 4;
-        spec.height = 1;
-        spec.bitCount = 8;
-        spec.colorsUsed = 2;
-        spec.palette = {0x112233, 0x445566};
-        std::vector<std::vector<uint32_t>> rows = {{0, 1, 2, 255}};
-        spec.pixels = PackRows(8, 4, rows);
-        cases.push_back(Valid("indices beyond a 2-entry table give black", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 3;
-        spec.height = 1;
-        spec.bitCount = 16;
-        std::vector<std::vector<uint32_t>> rows = {{0x7FFF, 0xFC00, 0x0201}};
-        spec.pixels = PackRows(16, 3, rows);
-        cases.push_back(Valid("16-bit 5-5-5, top bit dropped, 31 gives 255", spec, {0xFFFFFF, 0xFF0000, 0x008308}));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 5;
-        spec.height = 1;
-        spec.bitCount = 16;
-        spec.compression = 3;
-        spec.masks = {0xF800, 0x07E0, 0x001F};
-        std::vector<std::vector<uint32_t>> rows = {{0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0821}};
-        spec.pixels = PackRows(16, 5, rows);
-        cases.push_back(
-            Valid("16-bit 5-6-5 bit fields", spec, {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x080408}));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.bitCount = 32;
-        std::vector<std::vector<uint32_t>> rows = {{0xAA112233, 0x00FFFFFF}, {0xFF000000, 0x12345678}};
-        spec.pixels = PackRows(32, 2, rows);
-        cases.push_back(Valid("32-bit, alpha dropped", spec, {0x112233, 0xFFFFFF, 0x000000, 0x345678}));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 2;
-        spec.height = 1;
-        spec.bitCount = 32;
-        spec.compression = 3;
-        spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
-        std::vector<std::vector<uint32_t>> rows = {{0x00332211, 0xFFC0B0A0}};
-        spec.pixels = PackRows(32, 2, rows);
-        cases.push_back(Valid("32-bit bit fields, red in the low byte", spec, {0x112233, 0xA0B0C0}));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 3;
-        spec.height = -3;
-        std::vector<std::vector<uint32_t>> rows = TrueColourRows(3, 3);
-        spec.pixels = PackRows(24, 3, rows);
-        cases.push_back(Valid("top-down rows become bottom-up", spec, Flatten({rows[2], rows[1], rows[0]})));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 8;
-        spec.height = 2;
-        std::vector<std::vector<uint32_t>> rows = TrueColourRows(8, 2);
-        spec.pixels = PackRows(24, 8, rows);
-        cases.push_back(Valid("24-bit 8 x 2, rows without filler", spec, Flatten(rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 4;
-        spec.height = -3;
-        std::vector<std::vector<uint32_t>> rows = TrueColourRows(4, 3);
-        spec.pixels = PackRows(24, 4, rows);
-        cases.push_back(Valid("top-down 24-bit 4 x 3, rows without filler", spec, Flatten({rows[2], rows[1], rows[0]})));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 2;
-        spec.height = -2;
-        spec.bitCount = 16;
-        spec.compression = 3;
-        spec.masks = {0xF800, 0x07E0, 0x001F};
-        spec.pixels = PackRows(16, 2, {{0xF800, 0x07E0}, {0x001F, 0x0000}});
-        cases.push_back(Valid("top-down 5-6-5 bit fields", spec, {0x0000FF, 0x000000, 0xFF0000, 0x00FF00}));
-    }
-    {
-        DibFileSpec spec;
-        spec.fileHeader = false;
-        spec.width = 3;
-        spec.height = 2;
-        spec.bitCount = 8;
-        spec.colorsUsed = 3;
-        spec.palette = {0xFF0000, 0x00FF00, 0x0000FF};
-        std::vector<std::vector<uint32_t>> rows = {{2, 1, 0}, {0, 0, 2}};
-        spec.pixels = PackRows(8, 3, rows);
-        cases.push_back(Valid("bare DIB with a 40-byte header", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.fileHeader = false;
-        spec.headerSize = 12;
-        spec.width = 2;
-        spec.height = 2;
-        std::vector<std::vector<uint32_t>> rows = TrueColourRows(2, 2);
-        spec.pixels = PackRows(24, 2, rows);
-        cases.push_back(Valid("bare DIB with a 12-byte header", spec, Flatten(rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.fileHeader = false;
-        spec.width = 2;
-        spec.height = 1;
-        spec.bitCount = 8;
-        spec.colorsUsed = 300;
-        spec.palette = Palette(256);
-        for (int i = 256; i < 300; i++)
-            spec.palette.push_back(0xABCDEF);
-        std::vector<std::vector<uint32_t>> rows = {{255, 0}};
-        spec.pixels = PackRows(8, 2, rows);
-        cases.push_back(Valid("bare DIB whose table has 300 entries", spec, Lookup(spec.palette, rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.fileHeader = false;
-        spec.width = 2;
-        spec.height = 1;
-        spec.colorsUsed = 2;
-        spec.palette = {0x123456, 0x654321};
-        std::vector<std::vector<uint32_t>> rows = {{0x0A0B0C, 0xC0B0A0}};
-        spec.pixels = PackRows(24, 2, rows);
-        cases.push_back(Valid("bare 24-bit DIB with a 2-entry table before its pixels", spec, Flatten(rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.sizeImage = 0;
+        DibFileLayout layout;
+        layout.width = 3;
+        layout.height = 2;
+        layout.sizeImage = 0;
         std::vector<std::vector<uint32_t>> rows = TrueColourRows(3, 2);
-        spec.pixels = PackRows(24, 3, rows);
-        spec.pixels.resize(spec.pixels.size() - 3);
-        cases.push_back(Valid("biSizeImage 0, last row without its row padding", spec, Flatten(rows)));
-    }
-    {
-        DibFileSpec spec;
-        spec.width = 16384;
-        spec.height = 1;
-        std::vector<std::vector<uint32_t>> rows(1);
-        for (uint32_t x = 0; x < 16384; x++)
-            rows[0].push_back(x * 2654435761u >> 8);
-        spec.pixels = PackRows(24, 16384, rows);
-        cases.push_back(Valid("16384 wide, the longest side taken", spec, Flatten(rows)));
+        layout.pixels = PackRows(24, 3, rows);
+        layout.pixels.resize(layout.pixels.size() - 3);
+        cases.push_back(Valid("biSizeImage 0, last row without its row padding", layout, Flatten(rows)));
     }
 
     cases.push_back(ValidRle("RLE8 runs, absolute runs, a delta and line ends", 8, 6,
@@ -428,28 +307,28 @@ static std::vector<DibValidCase> MakeValidCases()
     cases.push_back(ValidRle("RLE8 runs at the end of a full row paint nothing", 8, 2, {2, 1, 3, 9, 0, 0, 1, 2, 0, 1},
                              {{1, 1}, {2, -1}}));
     {
-        DibFileSpec spec = RleSpec(8, 3, -2, {3, 1, 0, 0, 1, 2, 0, 1});
-        cases.push_back(Valid("top-down RLE8 becomes bottom-up", spec,
-                              {spec.palette[2], 0, 0, spec.palette[1], spec.palette[1], spec.palette[1]}));
+        DibFileLayout layout = RleLayout(8, 3, -2, {3, 1, 0, 0, 1, 2, 0, 1});
+        cases.push_back(Valid("top-down RLE8 becomes bottom-up", layout,
+                              {layout.palette[2], 0, 0, layout.palette[1], layout.palette[1], layout.palette[1]}));
     }
     return cases;
 }
 
-// A refused case made from a spec.
-static DibRefusedCase Refused(const std::string& name, const DibFileSpec& spec, const std::string& text)
+// A refused case made from a layout.
+static DibRefusedCase Refused(const std::string& name, const DibFileLayout& layout, const std::string& text)
 {
-    return {name, WriteDibFile(spec), text};
+    return {name, WriteDibFile(layout), text};
 }
 
-// A 2 x 2 24-bit spec that a change then spoils.
-static DibFileSpec Spoiled(const std::function<void(DibFileSpec&)>& change)
+// A 2 x 2 24-bit layout that a change then spoils.
+static DibFileLayout Spoiled(const std::function<void(DibFileLayout&)>& change)
 {
-    DibFileSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.pixels = PackRows(24, 2, TrueColourRows(2, 2));
-    change(spec);
-    return spec;
+    DibFileLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.pixels = PackRows(24, 2, TrueColourRows(2, 2));
+    change(layout);
+    return layout;
 }
 
 // Builds the table of files that are refused.
@@ -461,62 +340,70 @@ static std::vector<DibRefusedCase> MakeRefusedCases()
 
     for (uint32_t size : {108u, 124u, 64u, 16u, 0u, 56u})
         cases.push_back(Refused("header of " + std::to_string(size) + " bytes",
-                                Spoiled([size](DibFileSpec& s) { s.headerSize = size; }), unknown));
+                                Spoiled([size](DibFileLayout& s) { s.headerSize = size; }), unknown));
     cases.push_back({"PNG file", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, unknown});
     cases.push_back({"one byte", {'B'}, unknown});
     cases.push_back({"BM and nothing more", {'B', 'M'}, unknown});
     cases.push_back({"file header cut before the DIB header size", {'B', 'M', 30, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 40},
                      unknown});
     cases.push_back(
-        Refused("bare DIB of an unknown size", Spoiled([](DibFileSpec& s) { s.fileHeader = false, s.headerSize = 108; }),
+        Refused("bare DIB of an unknown size", Spoiled([](DibFileLayout& s) { s.fileHeader = false, s.headerSize = 108; }),
                 unknown));
 
     struct Spoil {
         const char* name;
-        std::function<void(DibFileSpec&)> change;
+        std::function<void(DibFileLayout&)> change;
     };
     const Spoil spoils[] = {
-        {"width 0", [](DibFileSpec& s) { s.width = 0; }},
-        {"width -2", [](DibFileSpec& s) { s.width = -2; }},
-        {"height 0", [](DibFileSpec& s) { s.height = 0; }},
-        {"width 16385", [](DibFileSpec& s) { s.width = 16385; }},
-        {"height 16385", [](DibFileSpec& s) { s.height = 16385; }},
-        {"height -16385", [](DibFileSpec& s) { s.height = -16385; }},
-        {"height -2147483648", [](DibFileSpec& s) { s.height = INT32_MIN; }},
-        {"width 2147483647", [](DibFileSpec& s) { s.width = INT32_MAX; }},
-        {"12-byte header, width 0", [](DibFileSpec& s) { s.headerSize = 12, s.width = 0; }},
-        {"12-byte header, height 20000", [](DibFileSpec& s) { s.headerSize = 12, s.height = 20000; }},
-        {"16384 x 16384 with a few bytes of pixels", [](DibFileSpec& s) { s.width = s.height = 16384; }},
-        {"bit count 0", [](DibFileSpec& s) { s.bitCount = 0; }},
-        {"bit count 2", [](DibFileSpec& s) { s.bitCount = 2; }},
-        {"bit count 15", [](DibFileSpec& s) { s.bitCount = 15; }},
-        {"bit count 64", [](DibFileSpec& s) { s.bitCount = 64; }},
-        {"RLE8 with 24 bits", [](DibFileSpec& s) { s.compression = 1; }},
-        {"RLE8 with 4 bits", [](DibFileSpec& s) { s.compression = 1, s.bitCount = 4; }},
-        {"RLE4 with 8 bits", [](DibFileSpec& s) { s.compression = 2, s.bitCount = 8; }},
-        {"bit fields with 24 bits", [](DibFileSpec& s) { s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF}; }},
-        {"bit fields with 8 bits", [](DibFileSpec& s) { s.compression = 3, s.bitCount = 8; }},
-        {"embedded JPEG", [](DibFileSpec& s) { s.compression = 4; }},
-        {"embedded PNG", [](DibFileSpec& s) { s.compression = 5; }},
-        {"alpha bit fields", [](DibFileSpec& s) { s.compression = 6, s.bitCount = 32; }},
-        {"compression 0xFFFFFFFF", [](DibFileSpec& s) { s.compression = 0xFFFFFFFF; }},
-        {"pixel data cut short", [](DibFileSpec& s) { s.pixels.resize(s.pixels.size() - 4); }},
-        {"no pixel data", [](DibFileSpec& s) { s.pixels.clear(); }},
-        {"bfOffBits past the end", [](DibFileSpec& s) { s.offBits = 1000; }},
-        {"bfOffBits 0xFFFFFFFF", [](DibFileSpec& s) { s.offBits = 0xFFFFFFFF; }},
+        {"width 0", [](DibFileLayout& s) { s.width = 0; }},
+        {"width -2", [](DibFileLayout& s) { s.width = -2; }},
+        {"height 0", [](DibFileLayout& s) { s.height = 0; }},
+        {"width 16385", [](DibFileLayout& s) { s.width = 16385; }},
+        {"height 16385", [](DibFileLayout& s) { s.height = 16385; }},
+        {"height -16385", [](DibFileLayout& s) { s.height = -16385; }},
+        {"height -2147483648", [](DibFileLayout& s) { s.height = INT32_MIN; }},
+        {"width 2147483647", [](DibFileLayout& s) { s.width = INT32_MAX; }},
+        {"12-byte header, width 0", [](DibFileLayout& s) { s.headerSize = 12, s.width = 0; }},
+        {"12-byte header, height 20000", [](DibFileLayout& s) { s.headerSize = 12, s.height = 20000; }},
+        {"16384 x 16384 with a few bytes of pixels", [](DibFileLayout& s) { s.width = s.height = 16384; }},
+        {"bit count 0", [](DibFileLayout& s) { s.bitCount = 0; }},
+        {"bit count 2", [](DibFileLayout& s) { s.bitCount = 2; }},
+        {"bit count 15", [](DibFileLayout& s) { s.bitCount = 15; }},
+        {"bit count 64", [](DibFileLayout& s) { s.bitCount = 64; }},
+        {"RLE8 with 24 bits", [](DibFileLayout& s) { s.compression = 1; }},
+        {"RLE8 with 4 bits", [](DibFileLayout& s) { s.compression = 1, s.bitCount = 4; }},
+        {"RLE4 with 8 bits", [](DibFileLayout& s) { s.compression = 2, s.bitCount = 8; }},
+        {"bit fields with 24 bits", [](DibFileLayout& s) { s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF}; }},
+        {"bit fields with 8 bits", [](DibFileLayout& s) { s.compression = 3, s.bitCount = 8; }},
+        {"embedded JPEG", [](DibFileLayout& s) { s.compression = 4; }},
+        {"embedded PNG", [](DibFileLayout& s) { s.compression = 5; }},
+        {"alpha bit fields", [](DibFileLayout& s) { s.compression = 6, s.bitCount = 32; }},
+        {"compression 0xFFFFFFFF", [](DibFileLayout& s) { s.compression = 0xFFFFFFFF; }},
+        {"pixel data cut short", [](DibFileLayout& s) { s.pixels.resize(s.pixels.size() - 4); }},
+        {"no pixel data", [](DibFileLayout& s) { s.pixels.clear(); }},
+        {"bfOffBits past the end", [](DibFileLayout& s) { s.offBits = 1000; }},
+        {"bfOffBits 0xFFFFFFFF", [](DibFileLayout& s) { s.offBits = 0xFFFFFFFF; }},
         {"colour table cut short",
-         [](DibFileSpec& s) { s.bitCount = 8, s.palette = Palette(10), s.pixels.clear(), s.offBits = 54; }},
-        {"biClrUsed 0xFFFFFFFF", [](DibFileSpec& s) { s.colorsUsed = 0xFFFFFFFF; }},
-        {"biClrUsed 0x40000000, a table of 4 GiB", [](DibFileSpec& s) { s.colorsUsed = 0x40000000; }},
+         [](DibFileLayout& s) { s.bitCount = 8, s.palette = Palette(10), s.pixels.clear(), s.offBits = 54; }},
+        {"biClrUsed 0xFFFFFFFF", [](DibFileLayout& s) { s.colorsUsed = 0xFFFFFFFF; }},
+        {"biClrUsed 0x40000000, a table of 4 GiB", [](DibFileLayout& s) { s.colorsUsed = 0x40000000; }},
         {"bit-field masks cut short",
-         [](DibFileSpec& s) { s.compression = 3, s.bitCount = 16, s.pixels.clear(), s.masks = {0xF800}; }},
+         [](DibFileLayout& s) { s.compression = 3, s.bitCount = 16, s.pixels.clear(), s.masks = {0xF800}; }},
         {"RLE8 stream starting at the end of the file",
-         [](DibFileSpec& s) { s.compression = 1, s.bitCount = 8, s.palette = Palette(256), s.pixels.clear(); }},
+         [](DibFileLayout& s) { s.compression = 1, s.bitCount = 8, s.palette = Palette(256), s.pixels.clear(); }},
     };
     for (const Spoil& spoil : spoils)
         cases.push_back(Refused(spoil.name, Spoiled(spoil.change), conversion));
 
-    Bytes cutHeader = WriteDibFile(Spoiled([](DibFileSpec&) {}));
+    // Run-length pictures whose stream ends at once: the header alone would make them cost gigabytes.
+    DibFileLayout bomb = RleLayout(8, 16384, 16384, {0, 1});
+    cases.push_back(Refused("RLE8 16384 x 16384 that is only an end of bitmap (1,080 bytes)", bomb, conversion));
+    cases.push_back(Refused("RLE4 16384 x 16384 that is only an end of bitmap", RleLayout(4, 16384, 16384, {0, 1}),
+                            conversion));
+    cases.push_back(Refused("top-down RLE8 2049 x 2048, just over the pixel budget", RleLayout(8, 2049, -2048, {0, 1}),
+                            conversion));
+
+    Bytes cutHeader = WriteDibFile(Spoiled([](DibFileLayout&) {}));
     cutHeader.resize(30);
     cases.push_back({"DIB header cut short", cutHeader, conversion});
     return cases;

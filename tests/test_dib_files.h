@@ -8,7 +8,7 @@
 typedef std::vector<uint8_t> Bytes;
 
 // What a BMP file holds; the writer lays it out as file header, DIB header, masks, colour table, gap, pixels.
-struct DibFileSpec {
+struct DibFileLayout {
     uint32_t headerSize = 40;       // 12 and 40 are the sizes readers take; others are written as a 40-byte one padded
     bool fileHeader = true;         // false: a bare DIB that starts with its header
     int32_t width = 1;
@@ -41,7 +41,7 @@ struct DibRefusedCase {
 };
 
 // Lays a file out from its description.
-Bytes WriteDibFile(const DibFileSpec& spec);
+Bytes WriteDibFile(const DibFileLayout& layout);
 // Packs rows of pixel values (palette indices, 16-bit words, 0xRRGGBB colours or 32-bit words) with 4-byte row ends.
 Bytes PackRows(int bitCount, int width, const std::vector<std::vector<uint32_t>>& rows);
 // The files the reader takes: every encoding and header kind, and malformed files whose damage it contains.

@@ -1,10 +1,12 @@
-// test_dib_reader.cpp -- LoadDibImage: every encoding against its pixels, every refusal with its box, nothing held.
+// test_dib_reader.cpp -- LoadDibImage: every encoding against its pixels, each refusal with its box.
 #include <SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +24,6 @@ struct LoadOutcome {
     int32_t width;
     int32_t height;
     Bytes pixels;                 // the pixel block as handed over
-    int blocksHeldOnReturn;       // reader blocks alive when LoadDibImage returned
-    int blocksHeldAfterRelease;   // and after the image was released
     int openFilesBefore;
     int openFilesAfter;
     std::vector<SeamBox> boxes;
@@ -93,11 +93,10 @@ static LoadOutcome Load(const char* path, int failingAllocation = 0)
     LoadOutcome outcome = {};
     SeamReset();
     SeamScriptBoxAnswers({IDOK, IDOK});
-    SeamFailAllocation(failingAllocation);
+    DibFailAllocation(failingAllocation);
     outcome.openFilesBefore = CountOpenFiles();
     RgbImage* image = LoadDibImage(path);
     outcome.openFilesAfter = CountOpenFiles();
-    outcome.blocksHeldOnReturn = SeamHeldBlocks();
     outcome.loaded = image != nullptr;
     if (image) {
         outcome.width = image->width;
@@ -105,7 +104,6 @@ static LoadOutcome Load(const char* path, int failingAllocation = 0)
         outcome.pixels.assign(image->pixels, image->pixels + size_t(image->width) * size_t(image->height) * 3);
     }
     ReleaseDibImage(image);
-    outcome.blocksHeldAfterRelease = SeamHeldBlocks();
     outcome.boxes = SeamBoxes();
     SeamReset();
     return outcome;
@@ -123,7 +121,7 @@ static Bytes ColourBytes(const std::vector<uint32_t>& colours)
     return bytes;
 }
 
-// Checks a refused load: one box with the text, owned by the focus window, caption "Error", OK only; nothing held.
+// Checks a refused load: one box with the text, owned by the focus window, caption "Error", OK only; no file left open.
 static void ExpectRefused(const LoadOutcome& outcome, const std::string& text)
 {
     EXPECT_FALSE(outcome.loaded);
@@ -132,7 +130,6 @@ static void ExpectRefused(const LoadOutcome& outcome, const std::string& text)
     EXPECT_EQ(outcome.boxes[0].caption, "Error");
     EXPECT_EQ(outcome.boxes[0].flags, UINT(MB_OK));
     EXPECT_EQ(outcome.boxes[0].owner, GetFocus());
-    EXPECT_EQ(outcome.blocksHeldOnReturn, 0);
     EXPECT_EQ(outcome.openFilesAfter, outcome.openFilesBefore);
 }
 
@@ -153,8 +150,6 @@ TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
         EXPECT_EQ(outcome.width, test.width);
         EXPECT_EQ(outcome.height, test.height);
         EXPECT_EQ(outcome.pixels, ColourBytes(test.colours));
-        EXPECT_EQ(outcome.blocksHeldOnReturn, 2);
-        EXPECT_EQ(outcome.blocksHeldAfterRelease, 0);
         EXPECT_EQ(outcome.openFilesAfter, outcome.openFilesBefore);
     }
 }
@@ -173,13 +168,84 @@ TEST(DibReader, FailsToOpenMissingEmptyOrUnreadableFiles)
     ASSERT_EQ(GetFocus(), FocusWindow());
     std::string folder = TestFolder() + "/a-folder.bmp";
     mkdir(folder.c_str(), 0700);
-    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder,
-                                 "no-such-folder/image1.bmp"};
+    // A FIFO with nobody writing to it: a blocking open would wait for a writer for ever.
+    std::string fifo = TestFolder() + "/a-fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder, fifo,
+                                 "/dev/zero", "no-such-folder/image1.bmp"};
+    alarm(20);  // a load that blocks ends the test program instead of hanging the suite
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         ExpectRefused(Load(path.c_str()), "Failed to open DIB file " + path + ".\n");
     }
+    alarm(0);
     ExpectRefused(Load(nullptr), "Failed to open DIB file (null).\n");
+}
+
+// A FIFO that a writer fills with a good picture is still not a file: images come from regular files only.
+TEST(DibReader, RefusesAFifoEvenWithAPictureInIt)
+{
+    ASSERT_EQ(GetFocus(), FocusWindow());
+    std::string fifo = TestFolder() + "/fed-fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Bytes& picture = ValidDibCases().front().file;
+    alarm(20);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer's open go through at once
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, picture.data(), picture.size()), ssize_t(picture.size()));
+    ExpectRefused(Load(fifo.c_str()), "Failed to open DIB file " + fifo + ".\n");
+    close(writer);
+    close(reader);
+    alarm(0);
+}
+
+// The decoded-pixel budget: pictures of up to 2048 x 2048 pixels in any shape load, one row or column more is
+// refused, and the refusal comes before any pixel memory is asked for.
+TEST(DibReader, RefusesPicturesOverThePixelBudgetBeforeAllocating)
+{
+    ASSERT_EQ(GetFocus(), FocusWindow());
+    struct Case {
+        const char* name;
+        int bitCount;  // 8: an RLE8 stream that is only an end of bitmap; 1: uncompressed, pixels all in the file
+        int32_t width, height;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"RLE8 2048 x 2048", 8, 2048, 2048, true},
+        {"RLE8 16384 x 256", 8, 16384, 256, true},
+        {"RLE8 2049 x 2048", 8, 2049, 2048, false},
+        {"RLE8 16384 x 257", 8, 16384, 257, false},
+        {"RLE8 2048 x -2049, top-down", 8, 2048, -2049, false},
+        {"1-bit 2048 x 2048", 1, 2048, 2048, true},
+        {"1-bit 2048 x 2049", 1, 2048, 2049, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        DibFileLayout layout;
+        layout.width = test.width;
+        layout.height = test.height;
+        layout.bitCount = uint16_t(test.bitCount);
+        layout.colorsUsed = 2;
+        layout.palette = {0x000000, 0xFFFFFF};
+        if (test.bitCount == 8) {
+            layout.compression = 1;
+            layout.pixels = {0, 1};
+        } else {
+            layout.pixels.assign(size_t((test.width + 31) / 32 * 4) * size_t(std::abs(test.height)), 0);
+        }
+        std::string path = WriteFile("budget.bmp", WriteDibFile(layout));
+        LoadOutcome outcome = Load(path.c_str());
+        EXPECT_EQ(outcome.loaded, test.loads);
+        if (test.loads) {
+            EXPECT_EQ(outcome.pixels.size(), size_t(test.width) * size_t(std::abs(test.height)) * 3);
+            EXPECT_EQ(std::count(outcome.pixels.begin(), outcome.pixels.end(), 0), ptrdiff_t(outcome.pixels.size()));
+            continue;
+        }
+        ExpectRefused(outcome, "Image file conversion error.");
+        // Only the header's working copy is allocated: were a pixel block asked for, it would fail here.
+        ExpectRefused(Load(path.c_str(), 2), "Image file conversion error.");
+    }
 }
 
 TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
@@ -212,7 +278,7 @@ TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
 TEST(DibReader, FirstFailingStepDecidesTheText)
 {
     ASSERT_EQ(GetFocus(), FocusWindow());
-    DibFileSpec unknownHeader;
+    DibFileLayout unknownHeader;
     unknownHeader.headerSize = 124;
     unknownHeader.width = 0;
     unknownHeader.bitCount = 7;

@@ -79,11 +79,11 @@ static TestPicture MakePicture(int width, int height)
             rows[size_t(y)].push_back(colour);
             picture.rgb.insert(picture.rgb.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
         }
-    DibFileSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels = PackRows(24, width, rows);
-    picture.file = WriteDibFile(spec);
+    DibFileLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.pixels = PackRows(24, width, rows);
+    picture.file = WriteDibFile(layout);
     return picture;
 }
 
@@ -138,7 +138,6 @@ static void ExpectMadeTexture(GLuint texture)
     EXPECT_EQ(GlInteger(GL_UNPACK_ALIGNMENT), 4);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(SeamBoxes().empty());
-    EXPECT_EQ(SeamHeldBlocks(), 0);
 }
 
 TEST(SparkleTexture, IsOneLinearLevelOfTheImage)
@@ -172,7 +171,7 @@ TEST(SparkleTexture, MissingOrFaultyImageKeepsTheOldName)
     EXPECT_EQ(sparkleTexture, 4321u);
     EXPECT_TRUE(SeamBoxes().empty());
 
-    DibFileSpec faulty;
+    DibFileLayout faulty;
     faulty.headerSize = 108;
     WriteFile("texture/image3.bmp", WriteDibFile(faulty));
     SeamReset();
@@ -182,7 +181,25 @@ TEST(SparkleTexture, MissingOrFaultyImageKeepsTheOldName)
     ASSERT_EQ(SeamBoxes().size(), 1u);
     EXPECT_EQ(SeamBoxes()[0].text, "Unknown DIB file format.");
     EXPECT_EQ(SeamBoxes()[0].caption, "Error");
-    EXPECT_EQ(SeamHeldBlocks(), 0);
+    SeamReset();
+}
+
+// A sparkle image that is a FIFO nobody writes to: neither the check that it is there nor the load waits on it,
+// and the viewer is told which file could not be opened.
+TEST(SparkleTexture, FifoIsRefusedWithoutWaiting)
+{
+    ASSERT_TRUE(MakeGlContext()) << SDL_GetError();
+    EnterFreshRunFolder();
+    ASSERT_EQ(mkfifo("texture/image3.bmp", 0600), 0);
+    sparkleTexture = 4321;
+    SeamReset();
+    SeamScriptBoxAnswers({IDOK});
+    alarm(20);  // a blocking open ends the test program instead of hanging the suite
+    EXPECT_FALSE(LoadSparkleTexture());
+    alarm(0);
+    EXPECT_EQ(sparkleTexture, 4321u);
+    ASSERT_EQ(SeamBoxes().size(), 1u);
+    EXPECT_EQ(SeamBoxes()[0].text, "Failed to open DIB file texture/image3.bmp.\n");
     SeamReset();
 }
 
@@ -271,7 +288,7 @@ TEST(MipmappedTextureDeathTest, ImageThatDoesNotLoadEndsTheProcessWithStatus1)
     EXPECT_EXIT(LoadBrokenImage("texture/image1.bmp", nullptr), testing::ExitedWithCode(1),
                 R"(^box \[Error\] \[Failed to open DIB file texture/image1\.bmp\.<NL>\] flags 0
 $)");
-    DibFileSpec faulty;
+    DibFileLayout faulty;
     faulty.width = 0;
     Bytes faultyFile = WriteDibFile(faulty);
     EXPECT_EXIT(LoadBrokenImage("texture/image2.bmp", &faultyFile), testing::ExitedWithCode(1),

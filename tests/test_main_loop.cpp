@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "shell/window_proc.h"
 #include "tests/fake_scene.h"
 #include "tests/fixture_module.h"
+#include "tests/key_events.h"
 
 namespace {
 
@@ -22,18 +24,6 @@ using Strings = std::vector<std::string>;
 
 // Runs the program's entry point as the start-up code does.
 int RunDemo() { return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT); }
-
-// Queues a key press or release as the keyboard would deliver it to the focused window.
-void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
-}
 
 // Queues a press and release of one key; both reach the window before the next frame.
 void TapKey(SDL_Keycode key)
@@ -88,23 +78,65 @@ protected:
     }
 };
 
+// Standard error without the lines SDL's disk audio driver writes when it opens.
+std::string WithoutDiskAudioNotes(const std::string& err)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < err.size()) {
+        size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        if (err.compare(start, 10, "CRITICAL: ") != 0)
+            kept += err.substr(start, end - start);
+        start = end;
+    }
+    return kept;
+}
+
 struct StartupFailure {
-    const char* call;
-    const char* out;  // what standard output says
-    const char* err;  // what standard error says
+    const char* name;
+    const char* failingCall;  // the call made to fail, or null
+    const char* tune;         // what XMAS2.MOD holds: "tiny" (a real module), "none" (no file), or its bytes
+    const char* out;          // what standard output says
+    const char* err;          // what standard error says, the folder's path standing for @
+    const char* box;          // the text of the "ERROR" box, or null when none is shown
 };
 
-TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndShowsNoBox)
+TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
 {
     const StartupFailure failures[] = {
-        {"BASSMOD_GetVersion", "BASSMOD version 2.0 was not loaded\n", ""},
-        {"BASSMOD_Init", "", "vornazava: no sound output could be opened\n"},
-        {"BASSMOD_MusicLoad", "", "vornazava: the tune \"XMAS2.MOD\" could not be loaded\n"},
+        {"wrong library version", "BASSMOD_GetVersion", "tiny", "BASSMOD version 2.0 was not loaded\n", "", nullptr},
+        {"no display", "GetSystemMetrics", "tiny", "", "vornazava: no display could be opened\n", nullptr},
+        {"no sound output", "BASSMOD_Init", "tiny", "", "vornazava: no sound output could be opened\n",
+         "No sound output could be opened."},
+        {"no tune", nullptr, "none", "",
+         "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (No such file or directory)\n",
+         "The tune \"@/XMAS2.MOD\" could not be loaded (No such file or directory)."},
+        {"a damaged tune", nullptr, "not a module at all", "",
+         "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)\n",
+         "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)."},
+    };
+    auto withFolder = [this](std::string text) {
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
+            text.replace(at, 1, folder);
+        return text;
     };
     for (const StartupFailure& failure : failures) {
-        SCOPED_TRACE(failure.call);
+        SCOPED_TRACE(failure.name);
         SeamReset();
-        SeamFailCall(failure.call);
+        SeamSilenceBoxes(true);
+        const std::string tune = folder + "/XMAS2.MOD";
+        unlink(tune.c_str());
+        if (std::string(failure.tune) == "tiny")
+            ASSERT_TRUE(WriteTinyModule(tune));
+        else if (std::string(failure.tune) != "none") {
+            FILE* file = std::fopen(tune.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fputs(failure.tune, file);
+            std::fclose(file);
+        }
+        if (failure.failingCall)
+            SeamFailCall(failure.failingCall);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         int status = RunDemo();
@@ -113,21 +145,17 @@ TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndShowsNoBox)
         BASSMOD_Free();
         EXPECT_EQ(status, 1);
         EXPECT_EQ(out, failure.out);
-        EXPECT_NE(err.find(failure.err), std::string::npos) << err;
-        EXPECT_TRUE(SeamBoxes().empty());
+        EXPECT_EQ(WithoutDiskAudioNotes(err), withFolder(failure.err));
+        if (failure.box) {
+            ASSERT_EQ(SeamBoxes().size(), 1u);
+            EXPECT_EQ(SeamBoxes()[0].text, withFolder(failure.box));
+            EXPECT_EQ(SeamBoxes()[0].caption, "ERROR");
+            EXPECT_EQ(SeamBoxes()[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+            EXPECT_EQ(SeamBoxes()[0].owner, nullptr);
+        } else
+            EXPECT_TRUE(SeamBoxes().empty());
         EXPECT_EQ(fakeScene.setUps, 0);
     }
-}
-
-TEST_F(MainLoopTest, MissingTuneExitsWithOneAndSaysSo)
-{
-    ASSERT_EQ(unlink((folder + "/XMAS2.MOD").c_str()), 0);
-    testing::internal::CaptureStderr();
-    int status = RunDemo();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(err.find("vornazava: the tune \"XMAS2.MOD\" could not be loaded"), std::string::npos) << err;
-    EXPECT_TRUE(SeamBoxes().empty());
 }
 
 TEST_F(MainLoopTest, FirstOpeningFailureExitsWithOne)

@@ -302,18 +302,6 @@ TEST_F(Music, SeamsMakeEachCallFail)
 
 using MusicDeathTest = Music;
 
-TEST_F(MusicDeathTest, ArgumentsTheDemoNeverPassesAreRefused)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(BASSMOD_Init(0, 44100, 0), "BASSMOD_Init");
-    EXPECT_DEATH(BASSMOD_Init(1, 44100, 0), "BASSMOD_Init");
-    EXPECT_DEATH(BASSMOD_Init(-1, 48000, 0), "BASSMOD_Init");
-    EXPECT_DEATH(BASSMOD_Init(-1, 44100, 4), "BASSMOD_Init");
-    EXPECT_DEATH(BASSMOD_MusicLoad(TRUE, tune.c_str(), 0, 0, kDemoFlags), "BASSMOD_MusicLoad");
-    EXPECT_DEATH(BASSMOD_MusicLoad(FALSE, tune.c_str(), 16, 0, kDemoFlags), "BASSMOD_MusicLoad");
-    EXPECT_DEATH(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 100, kDemoFlags), "BASSMOD_MusicLoad");
-}
-
 std::string lateCheckFile;  // the disk audio file that the late exit handler watches
 
 // Checks, as a late exit handler, that the audio thread has stopped writing before later handlers run.

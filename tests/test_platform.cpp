@@ -1,9 +1,11 @@
-// test_platform.cpp -- the Win32 subset itself: class registry, message queue, boxes without a display, refusals.
+// test_platform.cpp -- the Win32 subset and music calls: class registry, message queue, boxes without a display,
+// refusals.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/seams.h"
@@ -173,17 +175,125 @@ TEST(SeamRecords, AreKeptOnlyOnceASeamIsSetOrReset)
 
 using RefusalDeathTest = ::testing::Test;
 
-TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName)
+// A call with an argument that the program never passes, and the function that must refuse it.
+struct Refusal {
+    const char* function;
+    const char* argument;
+    std::function<void()> call;
+};
+
+// A class record as the demo registers it, for a row to spoil one field of.
+WNDCLASSA DemoClass()
 {
-    MSG message;
-    EXPECT_DEATH(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), "PeekMessageA");
-    EXPECT_DEATH(MessageBoxA(nullptr, "t", "c", 0x3 /* yes, no, cancel */), "MessageBoxA");
-    EXPECT_DEATH(ShowWindow(nullptr, SW_HIDE), "ShowWindow");
-    EXPECT_DEATH(GetModuleHandleA("other.dll"), "GetModuleHandleA");
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = PlainProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "Refused";
+    return windowClass;
+}
+
+// A display mode as the demo asks for it, for a row to spoil one field of.
+DEVMODEA DemoMode()
+{
     DEVMODEA mode = {};
     mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_PELSWIDTH;
-    EXPECT_DEATH(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), "ChangeDisplaySettingsA");
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 16;
+    mode.dmPelsWidth = 640;
+    mode.dmPelsHeight = 480;
+    return mode;
+}
+
+// Makes a window as the demo does, with one argument changed.
+void CreateDemoWindow(DWORD exStyle, DWORD style, HWND parent, HINSTANCE instance)
+{
+    CreateWindowExA(exStyle, "Refused", "refused", style, 0, 0, 64, 64, parent, nullptr, instance, nullptr);
+}
+
+// Every argument, flag or field that the program never passes makes the layer name the function and abort, rather
+// than half serve it.
+TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName)
+{
+    HINSTANCE own = GetModuleHandleA(nullptr);
+    HINSTANCE other = reinterpret_cast<HINSTANCE>(0x400000);
+    HWND someWindow = reinterpret_cast<HWND>(0x1234);
+    const DWORD framed = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    const DWORD exFramed = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+    const Refusal refusals[] = {
+        {"GetModuleHandleA", "another module's name", [] { GetModuleHandleA("other.dll"); }},
+        {"LoadIconA", "another icon", [] { LoadIconA(nullptr, MAKEINTRESOURCEA(32516)); }},
+        {"LoadCursorA", "another cursor", [] { LoadCursorA(nullptr, MAKEINTRESOURCEA(32513)); }},
+        {"RegisterClassA", "no record", [] { RegisterClassA(nullptr); }},
+        {"RegisterClassA", "extra bytes", [] { WNDCLASSA c = DemoClass(); c.cbWndExtra = 8; RegisterClassA(&c); }},
+        {"RegisterClassA", "a menu", [] { WNDCLASSA c = DemoClass(); c.lpszMenuName = "menu"; RegisterClassA(&c); }},
+        {"RegisterClassA", "CS_DBLCLKS",
+         [] { WNDCLASSA c = DemoClass(); c.style |= 0x0008; RegisterClassA(&c); }},
+        {"RegisterClassA", "a background brush",
+         [] { WNDCLASSA c = DemoClass(); c.hbrBackground = reinterpret_cast<HBRUSH>(6); RegisterClassA(&c); }},
+        {"RegisterClassA", "another instance",
+         [other] { WNDCLASSA c = DemoClass(); c.hInstance = other; RegisterClassA(&c); }},
+        {"UnregisterClassA", "another instance", [other] { UnregisterClassA("OpenGL", other); }},
+        {"AdjustWindowRectEx", "a menu",
+         [] { RECT r = {0, 0, 640, 480}; AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_APPWINDOW); }},
+        {"AdjustWindowRectEx", "WS_EX_CLIENTEDGE",
+         [] { RECT r = {0, 0, 640, 480}; AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0x00000200); }},
+        {"CreateWindowExA", "WS_VISIBLE", [=] { CreateDemoWindow(exFramed, framed | WS_VISIBLE, nullptr, own); }},
+        {"CreateWindowExA", "WS_MINIMIZE", [=] { CreateDemoWindow(exFramed, framed | 0x20000000 /* WS_MINIMIZE */, nullptr, own); }},
+        {"CreateWindowExA", "WS_EX_TOPMOST",
+         [=] { CreateDemoWindow(WS_EX_APPWINDOW | 0x00000008, WS_POPUP, nullptr, own); }},
+        {"CreateWindowExA", "WS_EX_TOOLWINDOW", [=] { CreateDemoWindow(0x00000080, WS_POPUP, nullptr, own); }},
+        {"CreateWindowExA", "a parent", [=] { CreateDemoWindow(exFramed, framed, someWindow, own); }},
+        {"CreateWindowExA", "another instance", [=] { CreateDemoWindow(exFramed, framed, nullptr, other); }},
+        {"ShowWindow", "SW_HIDE", [] { ShowWindow(nullptr, SW_HIDE); }},
+        {"PeekMessageA", "PM_NOREMOVE", [] { MSG m; PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE); }},
+        {"PeekMessageA", "a message filter", [] { MSG m; PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE); }},
+        {"MessageBoxA", "yes, no and cancel", [] { MessageBoxA(nullptr, "t", "c", 0x3); }},
+        {"MessageBoxA", "help button and flags beyond the icon", [] { MessageBoxA(nullptr, "t", "c", 0x4000); }},
+        {"ChangeDisplaySettingsA", "a reset with flags", [] { ChangeDisplaySettingsA(nullptr, CDS_FULLSCREEN); }},
+        {"ChangeDisplaySettingsA", "a mode without its colour depth",
+         [] { DEVMODEA m = DemoMode(); m.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT; ChangeDisplaySettingsA(&m, CDS_FULLSCREEN); }},
+        {"ChangeDisplaySettingsA", "a mode kept in the settings (no CDS_FULLSCREEN)",
+         [] { DEVMODEA m = DemoMode(); ChangeDisplaySettingsA(&m, 0); }},
+        {"ChangeDisplaySettingsA", "32 bits per pixel",
+         [] { DEVMODEA m = DemoMode(); m.dmBitsPerPel = 32; ChangeDisplaySettingsA(&m, CDS_FULLSCREEN); }},
+        {"ChangeDisplaySettingsA", "24 bits per pixel",
+         [] { DEVMODEA m = DemoMode(); m.dmBitsPerPel = 24; ChangeDisplaySettingsA(&m, CDS_FULLSCREEN); }},
+        {"GetDC", "the screen's device context", [] { GetDC(nullptr); }},
+        {"ChoosePixelFormat", "an accumulation buffer",
+         [] {
+             PIXELFORMATDESCRIPTOR f = {};
+             f.nSize = sizeof(f);
+             f.nVersion = 1;
+             f.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+             f.cAccumBits = 32;
+             ChoosePixelFormat(nullptr, &f);
+         }},
+        {"SetPixelFormat", "another format index", [] { PIXELFORMATDESCRIPTOR f = {}; SetPixelFormat(nullptr, 2, &f); }},
+        {"wglMakeCurrent", "a device context without a context",
+         [] { wglMakeCurrent(reinterpret_cast<HDC>(0x10), nullptr); }},
+        {"CreateFontA", "a default height",
+         [] { CreateFontA(0, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
+        {"CreateFontA", "a width",
+         [] { CreateFontA(-24, 10, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
+        {"CreateFontA", "underline",
+         [] { CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 1, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
+        {"CreateFontA", "another character set",
+         [] { CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, 2, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
+        {"wglUseFontBitmapsA", "characters past 127",
+         [] { wglUseFontBitmapsA(reinterpret_cast<HDC>(0x10), 32, 200, 1); }},
+        {"BASSMOD_Init", "device 0", [] { BASSMOD_Init(0, 44100, 0); }},
+        {"BASSMOD_Init", "device 1", [] { BASSMOD_Init(1, 44100, 0); }},
+        {"BASSMOD_Init", "another rate", [] { BASSMOD_Init(-1, 48000, 0); }},
+        {"BASSMOD_Init", "flags", [] { BASSMOD_Init(-1, 44100, 4); }},
+        {"BASSMOD_MusicLoad", "a tune in memory", [] { BASSMOD_MusicLoad(TRUE, "XMAS2.MOD", 0, 0, 0); }},
+        {"BASSMOD_MusicLoad", "an offset", [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 16, 0, 0); }},
+        {"BASSMOD_MusicLoad", "a length", [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 100, 0); }},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(std::string(refusal.function) + " with " + refusal.argument);
+        EXPECT_DEATH(refusal.call(), std::string(refusal.function) + ": unsupported ");
+    }
 }
 
 TEST(DisplayMode, ModesLargerThanTheScreenAreRefused)

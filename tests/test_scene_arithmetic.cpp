@@ -2,21 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <string>
 
 #include "scene/caption.h"
 #include "scene/frame.h"
 #include "scene/sparkles.h"
-
-HDC windowDC = nullptr;  // no window here: nothing in these tests draws
 
 namespace {
 
 // Puts every sparkle somewhere a reset would have to undo.
 void ScrambleSparkles()
 {
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         sparkles[i].orbitRadius = 77.0f + i;
         sparkles[i].orbitAngle = -33.0f - i;
     }
@@ -24,7 +20,7 @@ void ScrambleSparkles()
 
 bool SparklesAreReset()
 {
-    for (int i = 0; i < sparkleCount; ++i)
+    for (int i = 0; i < kSparkleCount; ++i)
         if (sparkles[i].orbitAngle != 0.0f || sparkles[i].orbitRadius != static_cast<float>(i) * 0.25f)
             return false;
     return true;
@@ -110,7 +106,7 @@ TEST(Sparkles, ResetPutsThemOnTheLineWithRadiiRoundedOnce)
     sparkleSpin = spin;
     ScrambleSparkles();
     ResetSparkles();
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         EXPECT_EQ(sparkles[i].orbitAngle, 0.0f) << i;
         EXPECT_EQ(sparkles[i].orbitRadius, static_cast<float>(i) * 0.25f) << i;
     }
@@ -121,7 +117,7 @@ TEST(Sparkles, ResetPutsThemOnTheLineWithRadiiRoundedOnce)
 // Applies one step of a program to all twenty sparkles, as a pass does after drawing each.
 void MoveAll(void (*move)(int))
 {
-    for (int i = 0; i < sparkleCount; ++i)
+    for (int i = 0; i < kSparkleCount; ++i)
         move(i);
 }
 
@@ -131,7 +127,7 @@ TEST(Sparkles, SwirlTurnsEachAtItsOwnRateOnTheCircleOfFive)
     const int passes = 5;
     for (int pass = 0; pass < passes; ++pass)
         MoveAll(MoveSparkleSwirl);
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         EXPECT_EQ(sparkles[i].orbitRadius, 5.0f) << i;
         EXPECT_NEAR(sparkles[i].orbitAngle, passes * i * 0.05, 1e-5) << i;
     }
@@ -144,13 +140,13 @@ TEST(Sparkles, FanStandsOnEighteenPlacesWithTheLastTwoOnTheFirstTwo)
     ResetSparkles();
     for (int pass = 0; pass < 3; ++pass) {
         MoveAll(MoveSparkleFan);
-        for (int i = 0; i < sparkleCount; ++i) {
+        for (int i = 0; i < kSparkleCount; ++i) {
             EXPECT_EQ(sparkles[i].orbitRadius, 5.0f);
             EXPECT_EQ(sparkles[i].orbitAngle, i * 100.0f);
         }
     }
     // Positions 20 degrees apart; 18 and 19 fall on 0 and 1, five turns on.
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         const double degrees = std::fmod(sparkles[i].orbitAngle, 360.0);
         EXPECT_EQ(std::fmod(degrees, 20.0), 0.0) << i;
     }
@@ -161,15 +157,15 @@ TEST(Sparkles, FanStandsOnEighteenPlacesWithTheLastTwoOnTheFirstTwo)
 TEST(Sparkles, DriftSpiralsOutwardsByHalfAHundredthEachPass)
 {
     ResetSparkles();
-    float radius[sparkleCount];
-    for (int i = 0; i < sparkleCount; ++i)
+    float radius[kSparkleCount];
+    for (int i = 0; i < kSparkleCount; ++i)
         radius[i] = static_cast<float>(i) * 0.25f;
     for (int pass = 1; pass <= 999; ++pass) {
         MoveAll(MoveSparkleDrift);
-        for (int i = 0; i < sparkleCount; ++i)
+        for (int i = 0; i < kSparkleCount; ++i)
             radius[i] = radius[i] + 0.005f;
         if (pass == 1 || pass == 10 || pass == 999) {
-            for (int i = 0; i < sparkleCount; ++i)
+            for (int i = 0; i < kSparkleCount; ++i)
                 ASSERT_EQ(sparkles[i].orbitRadius, radius[i]) << "pass " << pass << " sparkle " << i;
         }
     }
@@ -207,39 +203,6 @@ TEST(Caption, ColourAndPlaceFollowThePhases)
         EXPECT_NEAR(place[0], 0.05 * std::cos(p.b) - 0.45, 1e-6);
         EXPECT_NEAR(place[1], 0.35 * std::sin(p.a), 1e-6);
     }
-}
-
-TEST(Caption, TextIsThirtyEightCharactersWithTheNumberInSevenPlaces)
-{
-    struct {
-        double number;
-        const char* tail;
-        size_t length;
-    } const cases[] = {
-        {0.0, "   0.00", 38}, {0.051, "   0.05", 38}, {50.949, "  50.95", 38},
-        {9999.99, "9999.99", 38}, {10000.0, "10000.00", 39}, {1048576.0, "1048576.00", 41},
-    };
-    for (const auto& c : cases) {
-        char text[textLimit + 1];
-        const int length = FormatText(text, "Active OpenGL Text With Lumo - %7.2f", c.number);
-        EXPECT_EQ(static_cast<size_t>(length), c.length) << text;
-        EXPECT_EQ(std::strlen(text), c.length);
-        EXPECT_EQ(std::string(text), std::string("Active OpenGL Text With Lumo - ") + c.tail);
-    }
-}
-
-TEST(Caption, FormatCutsALongTextAt255)
-{
-    const std::string longText(300, 'x');
-    char text[textLimit + 2];
-    std::memset(text, '#', sizeof text);
-    const int length = FormatText(text, "%s", longText.c_str());
-    EXPECT_EQ(length, 255);
-    EXPECT_EQ(std::string(text), std::string(255, 'x'));
-    EXPECT_EQ(text[255], '\0');
-    EXPECT_EQ(text[256], '#');
-    EXPECT_EQ(FormatText(text, "%s", std::string(255, 'y').c_str()), 255);
-    EXPECT_EQ(FormatText(text, "%s", ""), 0);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // test_scene_context.h -- for the scene tests: a hidden GL window with the demo's projection, the demo's data, read-back.
 #pragma once
 
-#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <spawn.h>
@@ -13,16 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+
 extern char** environ;
 
 const int kTestWidth = 640;   // the demo's picture width
 const int kTestHeight = 480;  // the demo's picture height
 
-// A hidden window and its compatibility OpenGL context.
+// A never-shown window of the platform layer, its device context and its OpenGL rendering context.
 struct TestContext {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC gl = nullptr;
 };
+
+const char kTestClassName[] = "SceneTest";  // the test window's class
 
 // Sets the viewport and projection as the display window does, and an identity modelview.
 inline void SetDemoProjection()
@@ -35,40 +39,52 @@ inline void SetDemoProjection()
     glLoadIdentity();
 }
 
-// Opens a hidden 640 x 480 window with 24-bit depth and 8-bit stencil and makes its context current.
+// Opens a hidden 640 x 480 window with 24-bit colour and depth and 8-bit stencil through the layer's own calls and
+// makes its context current, so that the scene finds the device context it draws on as it does in the demo.
 inline bool OpenTestContext(TestContext* context)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) != 0)
-        return false;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    context->window = SDL_CreateWindow("scene test", 0, 0, kTestWidth, kTestHeight,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kTestClassName;
+    RegisterClassA(&windowClass);  // refused, and harmless, when an earlier context of the program registered it
+    context->window = CreateWindowExA(0, kTestClassName, "scene test", WS_POPUP, 0, 0, kTestWidth, kTestHeight,
+                                      nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!context->window)
         return false;
-    context->gl = SDL_GL_CreateContext(context->window);
-    if (!context->gl || SDL_GL_MakeCurrent(context->window, context->gl) != 0)
+    context->dc = GetDC(context->window);
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 24;
+    format.cDepthBits = 24;
+    format.cStencilBits = 8;
+    format.iLayerType = PFD_MAIN_PLANE;
+    if (!context->dc || ChoosePixelFormat(context->dc, &format) != 1 || !SetPixelFormat(context->dc, 1, &format))
+        return false;
+    context->gl = wglCreateContext(context->dc);
+    if (!context->gl || !wglMakeCurrent(context->dc, context->gl))
         return false;
     SetDemoProjection();
     return true;
 }
 
-// Releases the context and its window.
+// Releases the context, the device context and the window.
 inline void CloseTestContext(TestContext* context)
 {
     if (context->gl) {
-        SDL_GL_MakeCurrent(context->window, nullptr);
-        SDL_GL_DeleteContext(context->gl);
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context->gl);
     }
+    if (context->dc)
+        ReleaseDC(context->window, context->dc);
     if (context->window)
-        SDL_DestroyWindow(context->window);
+        DestroyWindow(context->window);
     context->gl = nullptr;
+    context->dc = nullptr;
     context->window = nullptr;
 }
 

@@ -1,6 +1,8 @@
 // test_scene_font.cpp -- the GDI font calls and the font display lists, PrintText and the caption's text on Mesa.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,9 +16,6 @@
 
 #include "scene/caption.h"
 #include "test_scene_context.h"
-
-static int deviceContextToken;                                  // stands in for the display window's device context
-HDC windowDC = reinterpret_cast<HDC>(&deviceContextToken);
 
 namespace {
 

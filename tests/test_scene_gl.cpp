@@ -1,6 +1,8 @@
 // test_scene_gl.cpp -- the scene on a real Mesa context: set-up state, the state a frame leaves, and what frames show.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,9 +15,6 @@
 #include "scene/sparkles.h"
 #include "test_scene_context.h"
 #include "textures/texture_load.h"
-
-static int deviceContextToken;                                  // stands in for the display window's device context
-HDC windowDC = reinterpret_cast<HDC>(&deviceContextToken);
 
 namespace {
 
@@ -59,7 +58,7 @@ void StartAnimation()
 
 bool SparklesAreReset()
 {
-    for (int i = 0; i < sparkleCount; ++i)
+    for (int i = 0; i < kSparkleCount; ++i)
         if (sparkles[i].orbitAngle != 0.0f || sparkles[i].orbitRadius != static_cast<float>(i) * 0.25f)
             return false;
     return true;
@@ -179,7 +178,7 @@ TEST_F(SceneTest, FirstFrameCountsOneAndRunsTheSwirl)
     EXPECT_EQ(approachOffset, -50.0f + 0.1f);
     EXPECT_EQ(sparklePhase, 0);
     float spin = 0.0f;
-    for (int i = 0; i < sparkleCount; ++i) {
+    for (int i = 0; i < kSparkleCount; ++i) {
         spin = spin + 0.01f;
         EXPECT_EQ(sparkles[i].orbitRadius, 5.0f) << i;
         EXPECT_EQ(sparkles[i].orbitAngle, static_cast<float>(i) * 0.05f) << i;

@@ -1,30 +1,38 @@
 // dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
 #include "textures/dib_image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/seams.h"
 #include "platform/win32.h"
 
-static const int64_t maxSide = 16384;           // longest side accepted, in pixels
-static const size_t fileHeaderBytes = 14;       // "BM", file size, reserved words, bfOffBits
-static const size_t coreHeaderBytes = 12;       // BITMAPCOREHEADER
-static const size_t infoHeaderBytes = 40;       // BITMAPINFOHEADER
-static const size_t maskBytes = 12;             // red, green and blue masks after an info header with bit fields
-static const size_t headBytes = fileHeaderBytes + infoHeaderBytes + maskBytes + 256 * 4;  // most the headers can use
+static const int64_t kMaxSide = 16384;           // longest side accepted, in pixels
+// Most decoded pixels accepted (2048 x 2048, 12 MiB of output): 64 times the demo's largest texture, and small
+// enough that a run-length file, whose deltas and early end cover any area, cannot cost more than that.
+static const uint64_t kMaxPixels = uint64_t(2048) * 2048;
+static const size_t kFileHeaderBytes = 14;       // "BM", file size, reserved words, bfOffBits
+static const size_t kCoreHeaderBytes = 12;       // BITMAPCOREHEADER
+static const size_t kInfoHeaderBytes = 40;       // BITMAPINFOHEADER
+static const size_t kMaskBytes = 12;             // red, green and blue masks after an info header with bit fields
+static const size_t kHeadBytes = kFileHeaderBytes + kInfoHeaderBytes + kMaskBytes + 256 * 4;  // most the headers can use
 
-static const uint32_t compressionRgb = 0;        // BI_RGB
-static const uint32_t compressionRle8 = 1;       // BI_RLE8
-static const uint32_t compressionRle4 = 2;       // BI_RLE4
-static const uint32_t compressionBitFields = 3;  // BI_BITFIELDS
+static const uint32_t kCompressionRgb = 0;        // BI_RGB
+static const uint32_t kCompressionRle8 = 1;       // BI_RLE8
+static const uint32_t kCompressionRle4 = 2;       // BI_RLE4
+static const uint32_t kCompressionBitFields = 3;  // BI_BITFIELDS
 
-static const char openFailedText[] = "Failed to open DIB file %s.\n";
-static const char* const outOfMemoryText = "Out of memory.";
-static const char* const unknownFormatText = "Unknown DIB file format.";
-static const char* const conversionErrorText = "Image file conversion error.";
+static const char kOpenFailedText[] = "Failed to open DIB file %s.\n";
+static const char* const kOutOfMemoryText = "Out of memory.";
+static const char* const kUnknownFormatText = "Unknown DIB file format.";
+static const char* const kConversionErrorText = "Image file conversion error.";
 
 // One colour channel of a bit-field pixel: where it sits and how wide it is.
 struct DibChannel {
@@ -47,25 +55,20 @@ struct DibHeader {
     unsigned char palette[256][3];  // red, green, blue; entries the table does not give stay black
 };
 
+static int allocationsToFailure;  // allocations left until the one a test asked to fail; 0: none fails
+
+void DibFailAllocation(int n) { allocationsToFailure = n > 0 ? n : 0; }
+
 // Gets a block of memory, unless a test has asked this allocation to fail.
 static void* AllocateBlock(size_t bytes)
 {
-    if (SeamAllocationFails())
+    if (allocationsToFailure > 0 && --allocationsToFailure == 0)
         return nullptr;
-    void* block = malloc(bytes ? bytes : 1);
-    if (block)
-        SeamCountBlock(1);
-    return block;
+    return malloc(bytes ? bytes : 1);
 }
 
 // Gives back a block that AllocateBlock made; null is ignored.
-static void ReleaseBlock(void* block)
-{
-    if (!block)
-        return;
-    SeamCountBlock(-1);
-    free(block);
-}
+static void ReleaseBlock(void* block) { free(block); }
 
 // Reads a little-endian 16-bit field.
 static uint32_t ReadWord(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
@@ -108,17 +111,17 @@ static const char* ParseHeader(const unsigned char* head, size_t headLength, uin
 {
     const unsigned char* dib = head + dibStart;
     header->headerSize = ReadDword(dib);
-    if (header->headerSize != coreHeaderBytes && header->headerSize != infoHeaderBytes)
-        return unknownFormatText;
+    if (header->headerSize != kCoreHeaderBytes && header->headerSize != kInfoHeaderBytes)
+        return kUnknownFormatText;
     if (dibStart + header->headerSize > headLength)
-        return conversionErrorText;
-    bool isCore = header->headerSize == coreHeaderBytes;
+        return kConversionErrorText;
+    bool isCore = header->headerSize == kCoreHeaderBytes;
     int64_t height;
     if (isCore) {
         header->width = ReadWord(dib + 4);
         height = ReadWord(dib + 6);
         header->bitCount = int(ReadWord(dib + 10));
-        header->compression = compressionRgb;
+        header->compression = kCompressionRgb;
         header->colourCount = 0;
     } else {
         header->width = int32_t(ReadDword(dib + 4));
@@ -129,25 +132,27 @@ static const char* ParseHeader(const unsigned char* head, size_t headLength, uin
     }
     header->topDown = height < 0;
     header->height = height < 0 ? -height : height;
-    if (header->width <= 0 || header->width > maxSide || header->height == 0 || header->height > maxSide)
-        return conversionErrorText;
+    if (header->width <= 0 || header->width > kMaxSide || header->height == 0 || header->height > kMaxSide)
+        return kConversionErrorText;
+    if (uint64_t(header->width) * uint64_t(header->height) > kMaxPixels)
+        return kConversionErrorText;
     int bitCount = header->bitCount;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-        return conversionErrorText;
+        return kConversionErrorText;
     uint32_t compression = header->compression;
-    bool fitsCompression = compression == compressionRgb || (compression == compressionRle8 && bitCount == 8) ||
-                           (compression == compressionRle4 && bitCount == 4) ||
-                           (compression == compressionBitFields && (bitCount == 16 || bitCount == 32));
+    bool fitsCompression = compression == kCompressionRgb || (compression == kCompressionRle8 && bitCount == 8) ||
+                           (compression == kCompressionRle4 && bitCount == 4) ||
+                           (compression == kCompressionBitFields && (bitCount == 16 || bitCount == 32));
     if (!fitsCompression)
-        return conversionErrorText;
+        return kConversionErrorText;
 
     uint64_t tableStart = dibStart + header->headerSize;
-    if (compression == compressionBitFields) {
-        if (tableStart + maskBytes > headLength)
-            return conversionErrorText;
+    if (compression == kCompressionBitFields) {
+        if (tableStart + kMaskBytes > headLength)
+            return kConversionErrorText;
         for (int c = 0; c < 3; c++)
             header->channels[c] = MakeChannel(ReadDword(head + tableStart + 4 * c), bitCount);
-        tableStart += maskBytes;
+        tableStart += kMaskBytes;
     } else if (bitCount == 16) {
         header->channels[0] = MakeChannel(0x7c00, 16);
         header->channels[1] = MakeChannel(0x03e0, 16);
@@ -163,7 +168,7 @@ static const char* ParseHeader(const unsigned char* head, size_t headLength, uin
     uint64_t entryBytes = isCore ? 3 : 4;
     uint64_t tableEnd = tableStart + header->colourCount * entryBytes;
     if (tableEnd > fileSize)
-        return conversionErrorText;
+        return kConversionErrorText;
     memset(header->palette, 0, sizeof header->palette);
     uint64_t kept = header->colourCount < 256 ? header->colourCount : 256;
     for (uint64_t i = 0; i < kept; i++) {
@@ -175,12 +180,12 @@ static const char* ParseHeader(const unsigned char* head, size_t headLength, uin
 
     header->pixelOffset = hasFileHeader ? ReadDword(head + 10) : tableEnd;
     if (header->pixelOffset >= fileSize)
-        return conversionErrorText;
-    if (compression == compressionRgb || compression == compressionBitFields) {
+        return kConversionErrorText;
+    if (compression == kCompressionRgb || compression == kCompressionBitFields) {
         uint64_t stride = (uint64_t(header->width) * bitCount + 31) / 32 * 4;
         uint64_t lastRow = (uint64_t(header->width) * bitCount + 7) / 8;
         if (header->pixelOffset + stride * (header->height - 1) + lastRow > fileSize)
-            return conversionErrorText;
+            return kConversionErrorText;
     }
     return nullptr;
 }
@@ -190,7 +195,7 @@ static uint64_t PixelArrayBytes(const DibHeader* header, uint64_t fileSize)
 {
     uint64_t available = fileSize - header->pixelOffset;
     uint64_t wanted;
-    if (header->compression == compressionRle8 || header->compression == compressionRle4)
+    if (header->compression == kCompressionRle8 || header->compression == kCompressionRle4)
         wanted = 4 * uint64_t(header->width) * header->height + 4 * header->height + 16;
     else
         wanted = (uint64_t(header->width) * header->bitCount + 31) / 32 * 4 * header->height;
@@ -279,7 +284,7 @@ static inline void PutIndex(const DibHeader* header, unsigned char* row, int64_t
 static void DecodeRunLengths(const DibHeader* header, const unsigned char* stream, size_t length,
                              unsigned char* pixels)
 {
-    bool isRle4 = header->compression == compressionRle4;
+    bool isRle4 = header->compression == kCompressionRle4;
     int64_t width = header->width;
     int64_t x = 0;
     int64_t y = 0;
@@ -334,7 +339,7 @@ static void DecodeRunLengths(const DibHeader* header, const unsigned char* strea
 // True for 24-bit files whose rows need no filler (width a multiple of 4): they are read straight into the output.
 static bool IsPackedTrueColour(const DibHeader* header)
 {
-    return header->compression == compressionRgb && header->bitCount == 24 && header->width % 4 == 0;
+    return header->compression == kCompressionRgb && header->bitCount == 24 && header->width % 4 == 0;
 }
 
 // Turns 24-bit rows read straight into the output into red, green, blue, bottom row first.
@@ -367,7 +372,7 @@ static void SwapRowsInPlace(const DibHeader* header, unsigned char* pixels)
 static void ConvertPixels(const DibHeader* header, const unsigned char* source, size_t length, unsigned char* pixels)
 {
     size_t stride = (size_t(header->width) * header->bitCount + 31) / 32 * 4;
-    if (header->compression == compressionRle8 || header->compression == compressionRle4) {
+    if (header->compression == kCompressionRle8 || header->compression == kCompressionRle4) {
         memset(pixels, 0, size_t(header->width) * header->height * 3);
         DecodeRunLengths(header, source, length, pixels);
     } else if (header->bitCount <= 8) {
@@ -382,25 +387,25 @@ static void ConvertPixels(const DibHeader* header, const unsigned char* source, 
 // Reads the open file into a new image; on failure returns null with the text of its box in *failure.
 static RgbImage* ReadDibFile(FILE* file, const char** failure)
 {
-    *failure = openFailedText;
+    *failure = kOpenFailedText;
     if (fseek(file, 0, SEEK_END) != 0)
         return nullptr;
     long endOffset = ftell(file);
     if (endOffset <= 0 || fseek(file, 0, SEEK_SET) != 0)
         return nullptr;
     uint64_t fileSize = uint64_t(endOffset);
-    unsigned char head[headBytes];
-    size_t headLength = fileSize < headBytes ? size_t(fileSize) : headBytes;
+    unsigned char head[kHeadBytes];
+    size_t headLength = fileSize < kHeadBytes ? size_t(fileSize) : kHeadBytes;
     if (fread(head, 1, headLength, file) != headLength)
         return nullptr;
 
-    *failure = outOfMemoryText;
+    *failure = kOutOfMemoryText;
     DibHeader* header = static_cast<DibHeader*>(AllocateBlock(sizeof(DibHeader)));
     if (!header)
         return nullptr;
     bool hasFileHeader = headLength >= 2 && head[0] == 'B' && head[1] == 'M';
-    size_t dibStart = hasFileHeader ? fileHeaderBytes : 0;
-    *failure = headLength < dibStart + 4 ? unknownFormatText
+    size_t dibStart = hasFileHeader ? kFileHeaderBytes : 0;
+    *failure = headLength < dibStart + 4 ? kUnknownFormatText
                                          : ParseHeader(head, headLength, fileSize, dibStart, hasFileHeader, header);
     if (*failure) {
         ReleaseBlock(header);
@@ -419,10 +424,10 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     }
     unsigned char* target = readsInPlace ? pixels : source;
     if (!image) {
-        *failure = outOfMemoryText;
+        *failure = kOutOfMemoryText;
     } else if (fseek(file, long(header->pixelOffset), SEEK_SET) != 0 ||
                fread(target, 1, sourceLength, file) != sourceLength) {
-        *failure = openFailedText;
+        *failure = kOpenFailedText;
     } else {
         if (readsInPlace)
             SwapRowsInPlace(header, pixels);
@@ -442,11 +447,37 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     return image;
 }
 
+// Opens an image for reading without waiting on it; null unless it is a regular file, so that a FIFO, a device or a
+// folder is refused at once instead of blocking the load.
+static FILE* OpenRegularFile(const char* fileName)
+{
+#ifdef _WIN32
+    FILE* file = fopen(fileName, "rb");
+    struct _stat64 info;
+    if (file && (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
+        fclose(file);
+        file = nullptr;
+    }
+    return file;
+#else
+    int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+#endif
+}
+
 // Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
 RgbImage* LoadDibImage(const char* fileName)
 {
-    const char* failure = openFailedText;
-    FILE* file = fileName ? fopen(fileName, "rb") : nullptr;
+    const char* failure = kOpenFailedText;
+    FILE* file = fileName ? OpenRegularFile(fileName) : nullptr;
     if (file) {
         setvbuf(file, nullptr, _IONBF, 0);
         RgbImage* image = ReadDibFile(file, &failure);
@@ -454,10 +485,10 @@ RgbImage* LoadDibImage(const char* fileName)
         if (image)
             return image;
     }
-    if (failure == openFailedText) {
+    if (failure == kOpenFailedText) {
         const char* name = fileName ? fileName : "(null)";
-        std::string text(strlen(openFailedText) + strlen(name), '\0');
-        text.resize(size_t(snprintf(&text[0], text.size(), openFailedText, name)));
+        std::string text(strlen(kOpenFailedText) + strlen(name), '\0');
+        text.resize(size_t(snprintf(&text[0], text.size(), kOpenFailedText, name)));
         MessageBoxA(GetFocus(), text.c_str(), "Error", MB_OK);
     } else {
         MessageBoxA(GetFocus(), failure, "Error", MB_OK);

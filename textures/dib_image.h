@@ -14,3 +14,5 @@ struct RgbImage {
 RgbImage* LoadDibImage(const char* fileName);
 // Releases what LoadDibImage handed over: the pixel block, then the record.
 void ReleaseDibImage(RgbImage* image);
+// For tests: makes the reader's n-th allocation from now (1: the next one) fail; 0 clears.
+void DibFailAllocation(int n);

@@ -5,7 +5,7 @@
 set -u
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../x11.sh"
+. "$here/../../tests/script_lib.sh"
 run="$build/run"
 work=$(mktemp -d /tmp/vz-faults.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -48,7 +48,7 @@ start_demo() {
 leftovers() {
   local title
   for title in "VORNAZAVA2006 Demo" "VORNA ZAVA 2006 DEMO" "Start FullScreen?" "Error" "ERROR" "OPENGL"; do
-    [ -n "$(window_by_title "$title")" ] && echo "window \"$title\" still there"
+    [ -n "$(window_id "$title")" ] && echo "window \"$title\" still there"
   done
   kill -0 "$pid" 2>/dev/null && echo "process still running"
   [ -e "$work/case/audio.raw" ] && fuser "$work/case/audio.raw" >/dev/null 2>&1 && echo "audio output still held"
@@ -58,8 +58,8 @@ leftovers() {
 # Ends a case: waits for the exit, compares status and standard error, looks for leftovers, prints the verdict.
 finish_case() {
   local name=$1 want_status=$2 want_line=$3 problems=""
-  wait_for_exit "$pid" 20 || { kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
-  [ "$exit_status" = "$want_status" ] || problems+="exit $exit_status, wanted $want_status; "
+  wait_end 200 || { kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+  [ "$status" = "$want_status" ] || problems+="exit $status, wanted $want_status; "
   if [ -n "$want_line" ] && ! grep -qF "$want_line" "$work/err"; then problems+="no line \"$want_line\"; "; fi
   local left
   left=$(leftovers)
@@ -68,10 +68,10 @@ finish_case() {
   box_problem=""
   if [ -z "$problems" ]; then
     passed=$((passed + 1))
-    printf '%-52s exit %-3s holds\n' "$name" "$exit_status"
+    printf '%-52s exit %-3s holds\n' "$name" "$status"
   else
     failed=$((failed + 1))
-    printf '%-52s exit %-3s MISSES: %s\n' "$name" "$exit_status" "$problems"
+    printf '%-52s exit %-3s MISSES: %s\n' "$name" "$status" "$problems"
   fi
 }
 
@@ -79,7 +79,7 @@ finish_case() {
 answer_boxes() {
   local caption id
   for caption in "$@"; do
-    if ! id=$(wait_for_window "$caption" 15); then
+    if ! id=$(wait_window "$caption" 150); then
       box_problem="no box \"$caption\""
       return 1
     fi
@@ -98,7 +98,7 @@ signal_case() {
   [ "$mode" = fullscreen ] && key=Return
   fresh_folder
   start_demo
-  if answer_box "Start FullScreen?" "$key" && wait_for_window "VORNAZAVA2006 Demo" >/dev/null; then
+  if answer_box "Start FullScreen?" "$key" && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
     sleep 1
     kill "-$signal" "$pid"
   else
@@ -112,11 +112,11 @@ tune_case() {
   fresh_folder
   damage XMAS2.MOD "$1"
   start_demo
-  wait_for_exit "$pid" 10
-  if [ "$exit_status" = running ]; then
+  wait_end 100
+  if [ "$status" = running ]; then
     box_problem="the demo went on"
-    answer_box "Start FullScreen?" Escape 5
-    wait_for_window "VORNAZAVA2006 Demo" 10 >/dev/null && kill -TERM "$pid"
+    answer_box "Start FullScreen?" Escape 50
+    wait_window "VORNAZAVA2006 Demo" 100 >/dev/null && kill -TERM "$pid"
   fi
   finish_case "XMAS2.MOD $1" 1 "$tune_line"
 }
@@ -129,8 +129,8 @@ texture_case() {
   damage "texture/$image" "$fault"
   start_demo
   answer_box "Start FullScreen?" Escape && answer_boxes "$@"
-  wait_for_exit "$pid" 10
-  if [ "$exit_status" = running ]; then
+  wait_end 100
+  if [ "$status" = running ]; then
     [ -z "${box_problem:-}" ] && box_problem="the demo went on"
     kill -TERM "$pid"
   fi
@@ -143,9 +143,9 @@ contained_case() {
   fresh_folder
   damage "texture/$image" "$fault"
   start_demo
-  if answer_box "Start FullScreen?" Escape && wait_for_window "VORNAZAVA2006 Demo" >/dev/null; then
+  if answer_box "Start FullScreen?" Escape && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
     sleep 1
-    [ -n "$(window_by_title "Error")" ] && box_problem="a loader box came"
+    [ -n "$(window_id "Error")" ] && box_problem="a loader box came"
     kill -TERM "$pid"
   else
     box_problem="the demo did not start"
@@ -179,8 +179,8 @@ for image in image1.bmp image2.bmp; do
 done
 fresh_folder
 start_demo SDL_AUDIODRIVER=alsa AUDIODEV=nosuchcard
-wait_for_exit "$pid" 10
-[ "$exit_status" = running ] && kill -TERM "$pid"
+wait_end 100
+[ "$status" = running ] && kill -TERM "$pid"
 finish_case "no audio device" 1 "$sound_line"
 
 echo "faults: $passed passed, $failed failed"

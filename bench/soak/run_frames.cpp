@@ -9,6 +9,7 @@
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
 #include "platform/seams.h"
+#include "platform/layer.h"
 #include "platform/win32.h"
 
 static const long kCycle = 3000;        // frames in one cycle of the scene's schedule
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     long lowest = -1, highest = -1;  // resident memory at the ends of the cycles after the first
     double started = 0;
     SeamReset();
+    LayerPaceFrames(false);  // as many frames as the machine draws: the soak is about memory, not pace
     SeamScriptBoxAnswers({fullscreen ? IDYES : IDNO});
     SeamSilenceBoxes(true);
     // Memory is compared at the same point of the schedule: the end of a whole cycle.

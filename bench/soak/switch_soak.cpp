@@ -13,6 +13,7 @@
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
 #include "platform/seams.h"
+#include "platform/layer.h"
 #include "platform/win32.h"
 
 static const int kWarmUpSwitches = 10;   // switches before the first count is taken
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     bool quitting = false;
     double started = NowSeconds();
     SeamReset();
+    LayerPaceFrames(false);  // as many frames as the machine draws: the soak is about memory, not pace
     SeamScriptBoxAnswers({IDNO});
     SeamSilenceBoxes(true);
     SeamSetSwapHook([&] {

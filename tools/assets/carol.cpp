@@ -7,10 +7,10 @@
 #include "sample_synth.h"
 
 // Sample slots of the instruments, in the order the song lists them.
-enum Instrument { celesta = 1, bass, pluck, kick, snare, bells };
+enum Instrument { kCelesta = 1, kBass, kPluck, kKick, kSnare, kBells };
 
 // Channels: the Amiga pans melody and drums left, bass and chords right; the intro pans them closer together.
-enum Channel { melodyChannel = 0, bassChannel = 1, chordChannel = 2, drumChannel = 3 };
+enum Channel { kMelodyChannel = 0, kBassChannel = 1, kChordChannel = 2, kDrumChannel = 3 };
 
 // One pattern's score, four bars of 4/4 at sixteen rows a bar.
 // melody, bass: bars split by '|', each bar 4, 8 or 16 tokens (quarters, eighths or sixteenths):
@@ -28,10 +28,10 @@ struct Score {
   const char* drums;
 };
 
-static const char* offbeats = "..x...x...x...x.";  // strums on the "and" of every beat: the sleigh's trot
-static const char* beats = "x...x...x...x...";     // strums on every beat: the carol's stately march
+static const char* kOffbeats = "..x...x...x...x.";  // strums on the "and" of every beat: the sleigh's trot
+static const char* kBeats = "x...x...x...x...";     // strums on every beat: the carol's stately march
 
-static const Score scores[] = {
+static const Score kScores[] = {
     {"intro: oh what fun it is to ride",
      "C-3 --- C-3 --- C-3 --- --- C-3 | C-3 --- B-2 --- B-2 --- B-2 B-2 | D-3 --- D-3 --- C-3 --- A-2 --- | G-2 --- --- --- --- --- === ---",
      "C | G | D7 | G",
@@ -42,66 +42,66 @@ static const Score scores[] = {
      "D-2 --- B-2 --- A-2 --- G-2 --- | D-2 --- --- --- --- --- D-2 D-2 | D-2 --- B-2 --- A-2 --- G-2 --- | E-2 --- --- --- --- --- --- ---",
      "G | G | G | C",
      "G-1 --- D-1 --- | G-1 --- D-1 --- | G-1 --- D-1 --- | C-2 --- G-1 ---",
-     offbeats,
+     kOffbeats,
      "K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.K.bbS.b."},
     {"verse: o'er the fields we go",
      "E-2 --- C-3 --- B-2 --- A-2 --- | F#2 --- --- --- --- --- --- --- | D-3 --- D-3 --- C-3 --- A-2 --- | B-2 --- --- --- --- --- --- ---",
      "Am | D | D7 | G",
      "A-1 --- E-1 --- | D-1 --- A-1 --- | D-1 --- F#1 --- | G-1 --- D-1 ---",
-     offbeats,
+     kOffbeats,
      "K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.K.bbS.SS"},
     {"verse: bells on bobtail ring",
      "D-2 --- B-2 --- A-2 --- G-2 --- | D-2 --- --- --- --- --- --- --- | D-2 --- B-2 --- A-2 --- G-2 --- | E-2 --- --- --- --- --- E-2 ---",
      "G | G | G | C",
      "G-1 --- D-1 --- | G-1 --- D-1 --- | G-1 --- D-1 --- | C-2 --- G-1 ---",
-     offbeats,
+     kOffbeats,
      "K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.K.bbS.b."},
     {"verse: a sleighing song tonight",
      "E-2 --- C-3 --- B-2 --- A-2 --- | D-3 --- D-3 --- D-3 --- D-3 --- | E-3 --- D-3 --- C-3 --- A-2 --- | G-2 --- --- --- D-3 --- --- ---",
      "Am | D | D7 | G D7",
      "A-1 --- E-1 --- | D-1 --- A-1 --- | D-1 --- F#1 --- | G-1 --- D-1 ---",
-     offbeats,
+     kOffbeats,
      "K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.K.b.S.bb | K.b.S.b.S.SSS.SS"},
     {"chorus: jingle bells, jingle bells",
      "B-2 --- B-2 --- B-2 --- --- --- | B-2 --- B-2 --- B-2 --- --- --- | B-2 --- D-3 --- G-2 --- --- A-2 | B-2 --- --- --- --- --- --- ---",
      "G | G | G | G",
      "G-1 --- D-1 --- | G-1 --- D-1 --- | G-1 --- D-1 --- | G-1 A-1 B-1 B-1",
-     offbeats,
+     kOffbeats,
      "K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.bb"},
     {"chorus: oh what fun",
      "C-3 --- C-3 --- C-3 --- --- C-3 | C-3 --- B-2 --- B-2 --- B-2 B-2 | B-2 --- A-2 --- A-2 --- B-2 --- | A-2 --- --- --- D-3 --- --- ---",
      "C | G | A7 | D7",
      "C-2 --- G-1 --- | G-1 --- D-1 --- | A-1 --- E-1 --- | D-1 --- --- --- A-1 --- F#1 ---",
-     offbeats,
+     kOffbeats,
      "K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.SS"},
     {"chorus: one-horse open sleigh",
      "C-3 --- C-3 --- C-3 --- --- C-3 | C-3 --- B-2 --- B-2 --- B-2 B-2 | D-3 --- D-3 --- C-3 --- A-2 --- | G-2 --- --- --- --- --- === ---",
      "C | G | D7 | G",
      "C-2 --- G-1 --- | G-1 --- D-1 --- | D-1 --- A-1 --- | G-1 --- D-1 ---",
-     offbeats,
+     kOffbeats,
      "K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.bb | K.bbS.bbK.bbS.bb | K.bbS.bbS.SSSSSS"},
     {"deck: deck the halls with boughs of holly",
      "G-2 --- --- F-2 E-2 --- D-2 --- | C-2 --- D-2 --- E-2 --- C-2 --- | D-2 E-2 F-2 D-2 E-2 --- --- D-2 | C-2 --- B-1 --- C-2 --- --- ---",
      "C | C | G7 C | G7 C",
      "C-2 --- G-1 --- | C-2 --- G-1 --- | G-1 --- C-2 --- | G-1 --- C-2 ---",
-     beats,
+     kBeats,
      "K.b.S.b.K.b.S.b. | K.b.S.b.K.b.S.b. | K.b.S.b.K.b.S.b. | K.b.S.b.K.b.S.bb"},
     {"deck: don we now our gay apparel",
      "D-2 --- --- E-2 F-2 --- D-2 --- | E-2 --- --- F-2 G-2 --- D-2 --- | E-2 F#2 G-2 --- A-2 B-2 C-3 --- | B-2 --- A-2 --- G-2 --- --- ---",
      "G7 | C G | Em D7 | G G7",
      "G-1 --- D-1 --- | C-2 --- G-1 --- | E-1 --- D-1 --- | G-1 --- B-1 ---",
-     beats,
+     kBeats,
      "K.b.S.b.K.b.S.b. | K.b.S.b.K.b.S.b. | K.b.S.b.K.b.S.b. | K.b.S.b.K.bbS.SS"},
     {"deck: troll the ancient yuletide carol",
      "G-2 --- --- F-2 E-2 --- D-2 --- | C-2 --- D-2 --- E-2 --- C-2 --- | A-2 A-2 A-2 A-2 G-2 --- --- F-2 | E-2 --- D-2 --- C-2 --- --- ---",
      "C | C | F G7 | C G7 C D7",
      "C-2 --- G-1 --- | C-2 --- G-1 --- | F-1 --- G-1 --- | C-2 G-1 C-2 D-1",
-     beats,
+     kBeats,
      "K.b.S.b.K.b.S.b. | K.b.S.b.K.b.S.b. | K.b.S.b.K.b.S.b. | K.b.S.b.S.SSSSSS"},
 };
 
 // The order of the scores above: intro, verse, chorus, two verses of the carol, chorus again, then round again.
-static const int songOrder[] = {0, 1, 2, 3, 4, 5, 6, 5, 7, 8, 8, 9, 10, 5, 6, 5, 7};
+static const int kSongOrder[] = {0, 1, 2, 3, 4, 5, 6, 5, 7, 8, 8, 9, 10, 5, 6, 5, 7};
 
 // Splits a part into its four bars, each a list of tokens.
 static bool SplitBars(const std::string& part, std::vector<std::vector<std::string>>& bars, std::string& reason) {
@@ -130,7 +130,10 @@ static bool PlaceNotes(ModPattern& pattern, int channel, int sample, const char*
   if (!SplitBars(part, bars, reason)) return false;
   for (int b = 0; b < 4; ++b) {
     int step = RowsPerToken(bars[b].size());
-    if (!step) return reason = "a bar of " + std::to_string(bars[b].size()) + " tokens in '" + part + "'", false;
+    if (!step) {
+      reason = "a bar of " + std::to_string(bars[b].size()) + " tokens in '" + part + "'";
+      return false;
+    }
     for (size_t t = 0; t < bars[b].size(); ++t) {
       const std::string& token = bars[b][t];
       ModCell& cell = pattern.cells[b * 16 + t * step][channel];
@@ -141,7 +144,10 @@ static bool PlaceNotes(ModPattern& pattern, int channel, int sample, const char*
         continue;
       }
       cell.period = NotePeriod(token);
-      if (!cell.period) return reason = "'" + token + "' is not a note", false;
+      if (!cell.period) {
+        reason = "'" + token + "' is not a note";
+        return false;
+      }
       cell.sample = sample;
     }
   }
@@ -150,12 +156,12 @@ static bool PlaceNotes(ModPattern& pattern, int channel, int sample, const char*
 
 // Reads a chord name: sets the tracker note of its root (between D-1 and C#2) and its arpeggio parameter.
 static bool ReadChord(const std::string& name, std::string& root, int& arpeggio) {
-  static const char* letters = "C-C#D-D#E-F-F#G-G#A-A#B-";
+  static const char* kLetters = "C-C#D-D#E-F-F#G-G#A-A#B-";
   std::string pitch = name.substr(0, 1) + (name.size() > 1 && name[1] == '#' ? "#" : "-");
   std::string quality = name.substr(pitch[1] == '#' ? 2 : 1);
   int index = -1;
   for (int i = 0; i < 12; ++i) {
-    if (pitch == std::string(letters + 2 * i, 2)) index = i;
+    if (pitch == std::string(kLetters + 2 * i, 2)) index = i;
   }
   if (index < 0) return false;
   root = pitch + (index < 2 ? "2" : "1");
@@ -173,21 +179,27 @@ static bool ReadChord(const std::string& name, std::string& root, int& arpeggio)
 static bool PlaceChords(ModPattern& pattern, const Score& score, std::string& reason) {
   std::vector<std::vector<std::string>> bars;
   if (!SplitBars(score.chords, bars, reason)) return false;
-  std::string rowChord[modRows];
+  std::string rowChord[kModRows];
   for (int b = 0; b < 4; ++b) {
     int step = RowsPerToken(bars[b].size());
-    if (!step || step < 4) return reason = "chords change faster than each beat in '" + std::string(score.chords) + "'", false;
+    if (!step || step < 4) {
+      reason = "chords change faster than each beat in '" + std::string(score.chords) + "'";
+      return false;
+    }
     for (int row = 0; row < 16; ++row) rowChord[b * 16 + row] = bars[b][row / step];
   }
   std::string struck;
-  for (int row = 0; row < modRows; ++row) {
+  for (int row = 0; row < kModRows; ++row) {
     std::string root;
     int arpeggio = 0;
-    if (!ReadChord(rowChord[row], root, arpeggio)) return reason = "'" + rowChord[row] + "' is not a chord", false;
-    ModCell& cell = pattern.cells[row][chordChannel];
+    if (!ReadChord(rowChord[row], root, arpeggio)) {
+      reason = "'" + rowChord[row] + "' is not a chord";
+      return false;
+    }
+    ModCell& cell = pattern.cells[row][kChordChannel];
     if (score.strum[row % 16] == 'x') {
       cell.period = NotePeriod(root);
-      cell.sample = pluck;
+      cell.sample = kPluck;
       struck = rowChord[row];
     }
     if (struck == rowChord[row]) {
@@ -207,16 +219,21 @@ static bool PlaceDrums(ModPattern& pattern, const char* part, std::string& reaso
   std::vector<std::vector<std::string>> bars;
   if (!SplitBars(part, bars, reason)) return false;
   for (int b = 0; b < 4; ++b) {
-    if (bars[b].size() != 1 || bars[b][0].size() != 16) return reason = "a drum bar is not sixteen rows in '" + std::string(part) + "'", false;
+    if (bars[b].size() != 1 || bars[b][0].size() != 16) {
+      reason = "a drum bar is not sixteen rows in '" + std::string(part) + "'";
+      return false;
+    }
     for (int row = 0; row < 16; ++row) {
-      ModCell& cell = pattern.cells[b * 16 + row][drumChannel];
+      ModCell& cell = pattern.cells[b * 16 + row][kDrumChannel];
       switch (bars[b][0][row]) {
-        case 'K': cell.period = NotePeriod("C-3"); cell.sample = kick; break;
-        case 'S': cell.period = NotePeriod("C-3"); cell.sample = snare; break;
-        case 'B': cell.period = NotePeriod("B-3"); cell.sample = bells; break;
-        case 'b': cell.period = NotePeriod("B-3"); cell.sample = bells; cell.effect = 0xC; cell.param = 28; break;
+        case 'K': cell.period = NotePeriod("C-3"); cell.sample = kKick; break;
+        case 'S': cell.period = NotePeriod("C-3"); cell.sample = kSnare; break;
+        case 'B': cell.period = NotePeriod("B-3"); cell.sample = kBells; break;
+        case 'b': cell.period = NotePeriod("B-3"); cell.sample = kBells; cell.effect = 0xC; cell.param = 28; break;
         case '.': break;
-        default: return reason = std::string("'") + bars[b][0][row] + "' is not a drum", false;
+        default:
+          reason = std::string("'") + bars[b][0][row] + "' is not a drum";
+          return false;
       }
     }
   }
@@ -233,10 +250,10 @@ bool ArrangeCarol(ModSong& song, std::string& reason) {
     text.name = line;
     song.samples.push_back(text);
   }
-  for (const Score& score : scores) {
+  for (const Score& score : kScores) {
     ModPattern pattern;
-    if (!PlaceNotes(pattern, melodyChannel, celesta, score.melody, reason) ||
-        !PlaceNotes(pattern, bassChannel, bass, score.bass, reason) || !PlaceChords(pattern, score, reason) ||
+    if (!PlaceNotes(pattern, kMelodyChannel, kCelesta, score.melody, reason) ||
+        !PlaceNotes(pattern, kBassChannel, kBass, score.bass, reason) || !PlaceChords(pattern, score, reason) ||
         !PlaceDrums(pattern, score.drums, reason)) {
       reason = std::string(score.name) + ": " + reason;
       return false;
@@ -246,18 +263,24 @@ bool ArrangeCarol(ModSong& song, std::string& reason) {
   // The intro's first row sets the pace, 140 beats a minute at six ticks a row, and draws the four channels in
   // from the Amiga's hard left and right towards the middle, on every pass of the song.
   ModPattern& intro = song.patterns[0];
-  const int pan[modChannels] = {0x70, 0x90, 0xA8, 0x58};
-  const int panRow[modChannels] = {0, 0, 1, 0};
-  for (int channel = 0; channel < modChannels; ++channel) {
+  const int pan[kModChannels] = {0x70, 0x90, 0xA8, 0x58};
+  const int panRow[kModChannels] = {0, 0, 1, 0};
+  for (int channel = 0; channel < kModChannels; ++channel) {
     ModCell& cell = intro.cells[panRow[channel]][channel];
-    if (cell.effect || cell.param) return reason = "the intro's first rows have no room to pan", false;
+    if (cell.effect || cell.param) {
+      reason = "the intro's first rows have no room to pan";
+      return false;
+    }
     cell.effect = 0x8;
     cell.param = pan[channel];
   }
-  ModCell& pace = intro.cells[0][chordChannel];
-  if (pace.effect || pace.param) return reason = "the intro's first row has no room to set the pace", false;
+  ModCell& pace = intro.cells[0][kChordChannel];
+  if (pace.effect || pace.param) {
+    reason = "the intro's first row has no room to set the pace";
+    return false;
+  }
   pace.effect = 0xF;
   pace.param = 140;
-  for (int order : songOrder) song.orders.push_back(order);
+  for (int order : kSongOrder) song.orders.push_back(order);
   return true;
 }

@@ -12,13 +12,18 @@
 #include "pictures.h"
 #include "wav_render.h"
 
-// Prints how the tool is called and returns the failure status.
+// How the tool is called.
+static const char kUsage[] =
+    "usage: vornazava-assets DIR\n"
+    "         writes DIR/XMAS2.MOD and DIR/texture/image1.bmp, image2.bmp, image3.bmp\n"
+    "       vornazava-assets --wav FILE [--seconds N]\n"
+    "         renders the tune to a 44100 Hz stereo WAV file (default: one pass of the song)\n"
+    "       vornazava-assets --help\n"
+    "         shows this text\n";
+
+// Tells how the tool is called after arguments it does not take, and returns the status for them.
 static int ShowUsage() {
-  std::fprintf(stderr,
-               "usage: vornazava-assets DIR\n"
-               "         writes DIR/XMAS2.MOD and DIR/texture/image1.bmp, image2.bmp, image3.bmp\n"
-               "       vornazava-assets --wav FILE [--seconds N]\n"
-               "         renders the tune to a 44100 Hz stereo WAV file (default: one pass of the song)\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -75,6 +80,10 @@ static int WriteWav(const std::string& path, double seconds) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (args.size() == 1 && args[0].rfind("--", 0) != 0) return WriteAssets(args[0]);
   if ((args.size() == 2 || args.size() == 4) && args[0] == "--wav") {
     double seconds = 0.0;

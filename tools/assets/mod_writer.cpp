@@ -3,22 +3,22 @@
 
 #include <cstring>
 
-static const int periodTable[36] = {  // finetune-0 periods of C-1 .. B-3
+static const int kPeriodTable[36] = {  // finetune-0 periods of C-1 .. B-3
     856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
     428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
     214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
 
 int NotePeriod(const std::string& note) {
-  static const char* names[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+  static const char* kNoteNames[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
   if (note.size() != 3 || note[2] < '1' || note[2] > '3') return 0;
   for (int i = 0; i < 12; ++i) {
-    if (note.compare(0, 2, names[i]) == 0) return periodTable[(note[2] - '1') * 12 + i];
+    if (note.compare(0, 2, kNoteNames[i]) == 0) return kPeriodTable[(note[2] - '1') * 12 + i];
   }
   return 0;
 }
 
 double PeriodRate(int period) {
-  return paulaClock / period;
+  return kPaulaClock / period;
 }
 
 // Appends a big-endian 16-bit word.
@@ -43,7 +43,7 @@ static bool CheckSample(const ModSample& s, std::string& reason) {
 
 bool WriteModule(const ModSong& song, std::vector<uint8_t>& bytes, std::string& reason) {
   reason.clear();
-  if (song.samples.size() > modSampleSlots) reason = "more than 31 samples";
+  if (song.samples.size() > kModSampleSlots) reason = "more than 31 samples";
   else if (song.orders.empty() || song.orders.size() > 128) reason = "the order list needs 1 to 128 entries";
   else if (song.patterns.empty() || song.patterns.size() > 64) reason = "the song needs 1 to 64 patterns";
   for (int order : song.orders) {
@@ -56,7 +56,7 @@ bool WriteModule(const ModSong& song, std::vector<uint8_t>& bytes, std::string& 
 
   bytes.clear();
   PutText(bytes, song.title, 20);
-  for (int slot = 0; slot < modSampleSlots; ++slot) {
+  for (int slot = 0; slot < kModSampleSlots; ++slot) {
     ModSample none;
     const ModSample& s = slot < static_cast<int>(song.samples.size()) ? song.samples[slot] : none;
     PutText(bytes, s.name, 22);
@@ -75,8 +75,8 @@ bool WriteModule(const ModSong& song, std::vector<uint8_t>& bytes, std::string& 
   int storedPatterns = 0;
   for (int order : song.orders) storedPatterns = order + 1 > storedPatterns ? order + 1 : storedPatterns;
   for (int p = 0; p < storedPatterns; ++p) {
-    for (int row = 0; row < modRows; ++row) {
-      for (int ch = 0; ch < modChannels; ++ch) {
+    for (int row = 0; row < kModRows; ++row) {
+      for (int ch = 0; ch < kModChannels; ++ch) {
         const ModCell& c = song.patterns[p].cells[row][ch];
         bytes.push_back(static_cast<uint8_t>((c.sample & 0xF0) | ((c.period >> 8) & 0x0F)));
         bytes.push_back(static_cast<uint8_t>(c.period & 0xFF));

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-constexpr int modChannels = 4;        // channels of a "M.K." module
-constexpr int modRows = 64;           // rows of every pattern
-constexpr int modSampleSlots = 31;    // sample slots in the header
-constexpr double paulaClock = 3546895.0;  // PAL Amiga clock that turns periods into playback rates
+constexpr int kModChannels = 4;        // channels of a "M.K." module
+constexpr int kModRows = 64;           // rows of every pattern
+constexpr int kModSampleSlots = 31;    // sample slots in the header
+constexpr double kPaulaClock = 3546895.0;  // PAL Amiga clock that turns periods into playback rates
 
 // One sample: signed 8-bit data, default volume 0..64, finetune -8..7, loop in bytes (loopLength 0: no loop).
 struct ModSample {
@@ -30,7 +30,7 @@ struct ModCell {
 
 // A pattern: 64 rows of four cells.
 struct ModPattern {
-  ModCell cells[modRows][modChannels];
+  ModCell cells[kModRows][kModChannels];
 };
 
 // A whole song; samples fill slots 1.. in order, orders index patterns.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-static const double pi = 3.14159265358979323846;
+static const double kPi = 3.14159265358979323846;
 
 // Returns a repeatable pseudo-random value in [0, 1) for a lattice point and a seed.
 static double Hash(int x, int y, uint32_t seed) {
@@ -91,7 +91,7 @@ RgbPicture PaintFloor() {
 }
 
 // Palette ramps of the present: dark to light shades of each material.
-enum PresentRamp { paperRamp = 0, goldRamp = 96, shadowRamp = 192, rampEnd = 256 };
+enum PresentRamp { kPaperRamp = 0, kGoldRamp = 96, kShadowRamp = 192, kRampEnd = 256 };
 
 // Fills a ramp of the palette from one colour to another through a middle one.
 static void FillRamp(std::vector<uint32_t>& palette, int first, int count, const double dark[3], const double mid[3], const double light[3]) {
@@ -115,51 +115,51 @@ static uint8_t Shade(int ramp, int count, double shade) {
 static double StarInside(double dx, double dy, double radius) {
   double angle = std::atan2(dx, dy);
   double r = std::hypot(dx, dy);
-  double sector = std::fmod(angle + pi + pi / 5, 2 * pi / 5) - pi / 5;
+  double sector = std::fmod(angle + kPi + kPi / 5, 2 * kPi / 5) - kPi / 5;
   double edge = radius * (0.45 + 0.55 * std::pow(std::fabs(std::cos(sector * 2.5)), 3.0));
   return edge - r;
 }
 
 IndexedPicture PaintPresent() {
   const int size = 256;
-  IndexedPicture picture{size, size, std::vector<uint8_t>(size * size), std::vector<uint32_t>(rampEnd)};
+  IndexedPicture picture{size, size, std::vector<uint8_t>(size * size), std::vector<uint32_t>(kRampEnd)};
   const double paperDark[3] = {0.30, 0.02, 0.04}, paperMid[3] = {0.72, 0.06, 0.10}, paperLight[3] = {0.98, 0.42, 0.40};
   const double goldDark[3] = {0.36, 0.22, 0.03}, goldMid[3] = {0.86, 0.64, 0.16}, goldLight[3] = {1.00, 0.96, 0.72};
   const double shadowDark[3] = {0.10, 0.01, 0.02}, shadowMid[3] = {0.22, 0.03, 0.04}, shadowLight[3] = {0.30, 0.02, 0.04};
-  FillRamp(picture.palette, paperRamp, 96, paperDark, paperMid, paperLight);
-  FillRamp(picture.palette, goldRamp, 96, goldDark, goldMid, goldLight);
-  FillRamp(picture.palette, shadowRamp, 64, shadowDark, shadowMid, shadowLight);
+  FillRamp(picture.palette, kPaperRamp, 96, paperDark, paperMid, paperLight);
+  FillRamp(picture.palette, kGoldRamp, 96, goldDark, goldMid, goldLight);
+  FillRamp(picture.palette, kShadowRamp, 64, shadowDark, shadowMid, shadowLight);
 
   const double centre = 127.5, ribbonHalf = 15.0;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       double dx = x - centre, dy = y - centre;
       // Paper: soft diagonal stripes, a little darker towards the face's edges, scattered with gold stars.
-      double stripe = 0.5 + 0.5 * std::sin((x + y) * 2 * pi / 32.0);
+      double stripe = 0.5 + 0.5 * std::sin((x + y) * 2 * kPi / 32.0);
       double border = SmoothStep(0.0, 10.0, std::min(std::min(x, size - 1 - x), std::min(y, size - 1 - y)));
       double paper = 0.42 + 0.08 * SmoothStep(0.3, 0.7, stripe) + 0.02 - 0.18 * (1 - border);
-      uint8_t index = Shade(paperRamp, 96, paper);
+      uint8_t index = Shade(kPaperRamp, 96, paper);
       int gy = y / 32, offset = (gy & 1) ? 16 : 0;
       int gx = static_cast<int>(std::floor((x - offset) / 32.0));
       double sx = x - (gx * 32.0 + 16.0 + offset), sy = y - (gy * 32.0 + 16.0);
       bool starFits = gx * 32 + 16 + offset > 8 && gx * 32 + 16 + offset < size - 8;
       double star = starFits ? StarInside(sx, sy, 6.0) : -1.0;
-      if (star > 0) index = Shade(goldRamp, 96, 0.55 + 0.3 * std::min(star / 3.0, 1.0) - 0.15 * (sy / 6.0));
+      if (star > 0) index = Shade(kGoldRamp, 96, 0.55 + 0.3 * std::min(star / 3.0, 1.0) - 0.15 * (sy / 6.0));
       // The ribbon: two rounded gold bands crossing at the centre, with a shadow where they lie on the paper.
       double across = std::fabs(dx), down = std::fabs(dy);
       bool onVertical = across < ribbonHalf, onHorizontal = down < ribbonHalf;
-      if (!onVertical && !onHorizontal && (across < ribbonHalf + 3 || down < ribbonHalf + 3)) index = Shade(shadowRamp, 64, 0.5);
-      if (onHorizontal) index = Shade(goldRamp, 96, 0.35 + 0.5 * std::cos(0.5 * pi * dy / ribbonHalf) + 0.15 * (std::fabs(down - 9.5) < 1.0));
+      if (!onVertical && !onHorizontal && (across < ribbonHalf + 3 || down < ribbonHalf + 3)) index = Shade(kShadowRamp, 64, 0.5);
+      if (onHorizontal) index = Shade(kGoldRamp, 96, 0.35 + 0.5 * std::cos(0.5 * kPi * dy / ribbonHalf) + 0.15 * (std::fabs(down - 9.5) < 1.0));
       if (onVertical) {
         double crossing = onHorizontal && across > ribbonHalf - 2 ? -0.3 : 0.0;
-        index = Shade(goldRamp, 96, 0.35 + 0.5 * std::cos(0.5 * pi * dx / ribbonHalf) + 0.15 * (std::fabs(across - 9.5) < 1.0) + crossing);
+        index = Shade(kGoldRamp, 96, 0.35 + 0.5 * std::cos(0.5 * kPi * dx / ribbonHalf) + 0.15 * (std::fabs(across - 9.5) < 1.0) + crossing);
       }
       // The bow: two looped wings and two tails around a round knot.
       for (int side = -1; side <= 1; side += 2) {
         double tailX = dx * side, tailY = dy;
         double tailCentre = 0.55 * tailY + 6;
         if (tailY > 6 && tailY < 60 && std::fabs(tailX - tailCentre) < 8 - tailY * 0.05) {
-          index = Shade(goldRamp, 96, 0.35 + 0.35 * std::cos(0.5 * pi * (tailX - tailCentre) / 8.0) - 0.15 * (tailY / 60.0));
+          index = Shade(kGoldRamp, 96, 0.35 + 0.35 * std::cos(0.5 * kPi * (tailX - tailCentre) / 8.0) - 0.15 * (tailY / 60.0));
         }
       }
       for (int side = -1; side <= 1; side += 2) {
@@ -170,11 +170,11 @@ IndexedPicture PaintPresent() {
         if (loop < 1.0) {
           double hole = std::hypot((rx - 4) / 20.0, ry / 9.0);
           double shade = hole < 1.0 ? 0.12 + 0.15 * hole : 0.30 + 0.6 * std::sqrt(std::max(0.0, 1 - loop)) - 0.2 * (ry / 20.0);
-          index = Shade(goldRamp, 96, shade);
+          index = Shade(kGoldRamp, 96, shade);
         }
       }
       double knot = std::hypot(dx, dy + 4) / 14.0;
-      if (knot < 1.0) index = Shade(goldRamp, 96, 0.35 + 0.6 * std::sqrt(1 - knot * knot) - 0.15 * ((dy + 4) / 14.0));
+      if (knot < 1.0) index = Shade(kGoldRamp, 96, 0.35 + 0.6 * std::sqrt(1 - knot * knot) - 0.15 * ((dy + 4) / 14.0));
       // Rows are stored bottom up: picture row y is drawn from the top.
       picture.index[static_cast<size_t>(size - 1 - y) * size + x] = index;
     }
@@ -194,7 +194,7 @@ RgbPicture PaintSparkle() {
       double halo = 0.55 * std::exp(-std::pow(r / 0.38, 2.0));
       double rays = 0.0;
       for (int k = 0; k < 4; ++k) {
-        double a = k * pi / 4;
+        double a = k * kPi / 4;
         double along = std::fabs(dx * std::cos(a) + dy * std::sin(a));
         double across = std::fabs(-dx * std::sin(a) + dy * std::cos(a));
         double length = (k % 2) ? 0.55 : 0.95;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-static const double pi = 3.14159265358979323846;
-static const double middleC = 261.6255653005986;  // C4 in Hz: what "C-2" sounds on the treble instruments
+static const double kPi = 3.14159265358979323846;
+static const double kMiddleC = 261.6255653005986;  // C4 in Hz: what "C-2" sounds on the treble instruments
 
 // A small deterministic noise source, so that every run makes the same bytes.
 struct NoiseSource {
@@ -84,7 +84,7 @@ static ModSample SynthSustained(const char* name, double frequency, double attac
   std::vector<double> wave(total);
   for (size_t n = 0; n < total; ++n) {
     double t = n / rate;
-    double fade = t >= settle ? 0.0 : (t < 0.6 * settle ? 1.0 : 0.5 + 0.5 * std::cos(pi * (t - 0.6 * settle) / (0.4 * settle)));
+    double fade = t >= settle ? 0.0 : (t < 0.6 * settle ? 1.0 : 0.5 + 0.5 * std::cos(kPi * (t - 0.6 * settle) / (0.4 * settle)));
     double onset = t < 0.003 ? t / 0.003 : 1.0;
     double v = 0.0;
     for (const Partial& p : partials) {
@@ -92,7 +92,7 @@ static ModSample SynthSustained(const char* name, double frequency, double attac
       double excess = (p.strike - p.hold) * std::exp(-t / p.decay) * fade;
       double level = (harmonic ? p.hold : 0.0) + excess;
       double frequencyHere = harmonic ? p.ratio * f : p.ratio * frequency;
-      v += level * std::sin(2.0 * pi * frequencyHere * t);
+      v += level * std::sin(2.0 * kPi * frequencyHere * t);
     }
     wave[n] = v * onset;
   }
@@ -108,7 +108,7 @@ ModSample SynthCelesta() {
   std::vector<Partial> partials = {
       {1.0, 1.00, 0.46, 0.45}, {2.0, 0.42, 0.10, 0.22}, {3.0, 0.20, 0.04, 0.12},
       {4.0, 0.10, 0.0, 0.08},  {2.756, 0.30, 0.0, 0.10}, {5.404, 0.16, 0.0, 0.04}};
-  ModSample s = SynthSustained("Celesta", middleC, 0.75, partials, 1.6);
+  ModSample s = SynthSustained("Celesta", kMiddleC, 0.75, partials, 1.6);
   s.volume = 64;
   return s;
 }
@@ -117,7 +117,7 @@ ModSample SynthBass() {
   std::vector<Partial> partials = {
       {1.0, 1.00, 0.70, 0.50}, {2.0, 0.55, 0.18, 0.16}, {3.0, 0.30, 0.06, 0.09},
       {4.0, 0.16, 0.0, 0.06},  {5.0, 0.08, 0.0, 0.04}};
-  ModSample s = SynthSustained("Round bass", middleC / 2.0, 0.55, partials, 1.2);
+  ModSample s = SynthSustained("Round bass", kMiddleC / 2.0, 0.55, partials, 1.2);
   s.volume = 36;
   return s;
 }
@@ -130,9 +130,9 @@ ModSample SynthPluck() {
     double t = (n - 2) / rate;
     double v = 0.0;
     for (int h = 1; h <= 10; ++h) {
-      v += std::pow(h, -1.1) * std::exp(-t * (3.0 + 2.2 * h)) * std::sin(2.0 * pi * h * middleC * t);
+      v += std::pow(h, -1.1) * std::exp(-t * (3.0 + 2.2 * h)) * std::sin(2.0 * kPi * h * kMiddleC * t);
     }
-    double tail = t > 0.4 ? std::cos(0.5 * pi * (t - 0.4) / 0.1) : 1.0;
+    double tail = t > 0.4 ? std::cos(0.5 * kPi * (t - 0.4) / 0.1) : 1.0;
     wave[n] = v * (t < 0.001 ? t / 0.001 : 1.0) * tail;
   }
   ModSample s;
@@ -151,10 +151,10 @@ ModSample SynthKick() {
   for (size_t n = 2; n < total; ++n) {
     double t = (n - 2) / rate;
     double f = 46.0 + 120.0 * std::exp(-t / 0.03);
-    phase += 2.0 * pi * f / rate;
+    phase += 2.0 * kPi * f / rate;
     click += 0.35 * (NextNoise(noise) - click);
     double body = std::sin(phase) * std::exp(-t / 0.15);
-    double tail = t > 0.3 ? std::cos(0.5 * pi * (t - 0.3) / 0.08) : 1.0;
+    double tail = t > 0.3 ? std::cos(0.5 * kPi * (t - 0.3) / 0.08) : 1.0;
     wave[n] = (body + 0.5 * click * std::exp(-t / 0.004)) * tail;
   }
   ModSample s;
@@ -175,8 +175,8 @@ ModSample SynthSnare() {
     double white = NextNoise(noise);
     low += 0.5 * (white - low);
     double rattle = (white - 0.6 * low) * std::exp(-t / 0.065);
-    double tone = (0.7 * std::sin(2.0 * pi * 185.0 * t) + 0.35 * std::sin(2.0 * pi * 330.0 * t)) * std::exp(-t / 0.035);
-    double tail = t > 0.2 ? std::cos(0.5 * pi * (t - 0.2) / 0.06) : 1.0;
+    double tone = (0.7 * std::sin(2.0 * kPi * 185.0 * t) + 0.35 * std::sin(2.0 * kPi * 330.0 * t)) * std::exp(-t / 0.035);
+    double tail = t > 0.2 ? std::cos(0.5 * kPi * (t - 0.2) / 0.06) : 1.0;
     wave[n] = (rattle + tone) * (t < 0.0008 ? t / 0.0008 : 1.0) * tail;
   }
   ModSample s;
@@ -202,7 +202,7 @@ ModSample SynthSleighBells() {
       double v = 0.0;
       for (int k = 0; k < 3; ++k) {
         double f = base * ratios[k];
-        if (f < 0.45 * rate) v += std::sin(2.0 * pi * f * t) / (k + 1);
+        if (f < 0.45 * rate) v += std::sin(2.0 * kPi * f * t) / (k + 1);
       }
       wave[n] += level * v * std::exp(-t / decay) * (t < 0.0005 ? t / 0.0005 : 1.0);
     }
@@ -214,7 +214,7 @@ ModSample SynthSleighBells() {
     double high = white - previous;
     previous = white;
     wave[n] += 0.35 * high * std::exp(-t / 0.02);
-    if (t > 0.24) wave[n] *= std::cos(0.5 * pi * (t - 0.24) / 0.06);
+    if (t > 0.24) wave[n] *= std::cos(0.5 * kPi * (t - 0.24) / 0.06);
   }
   ModSample s;
   s.name = "Sleigh bells";

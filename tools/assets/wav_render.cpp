@@ -24,11 +24,11 @@ bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, doub
     player.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, kSoftStereoSeparation);
     player.ctl_set_integer("dither", 0);
     if (seconds <= 0) seconds = player.get_duration_seconds();
-    size_t frames = static_cast<size_t>(std::llround(seconds * wavRate));
+    size_t frames = static_cast<size_t>(std::llround(seconds * kWavRate));
     samples.resize(frames * 2);
     size_t done = 0;
     while (done < frames) {
-      size_t got = player.read_interleaved_stereo(wavRate, std::min<size_t>(4096, frames - done), &samples[done * 2]);
+      size_t got = player.read_interleaved_stereo(kWavRate, std::min<size_t>(4096, frames - done), &samples[done * 2]);
       if (got == 0) break;
       done += got;
     }
@@ -45,8 +45,8 @@ bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, doub
   PutLittle(out, 16, 4);
   PutLittle(out, 1, 2);
   PutLittle(out, 2, 2);
-  PutLittle(out, wavRate, 4);
-  PutLittle(out, wavRate * 4, 4);
+  PutLittle(out, kWavRate, 4);
+  PutLittle(out, kWavRate * 4, 4);
   PutLittle(out, 4, 2);
   PutLittle(out, 16, 2);
   for (char c : std::string("data")) out.push_back(c);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-constexpr int wavRate = 44100;  // sample rate of the rendering, the demo's output rate
+constexpr int kWavRate = 44100;  // sample rate of the rendering, the demo's output rate
 
 // Renders `seconds` of the module, looping as the demo plays it (seconds <= 0: one pass of the song).
 bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, double seconds, std::string& reason);

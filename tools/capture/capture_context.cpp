@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/video_options.h"
+#include "platform/layer.h"
 #include "platform/win32.h"
 #include "scene/caption.h"
 #include "shell/demo_window.h"
@@ -47,7 +47,7 @@ bool OpenCaptureContext(int width, int height, std::string* reason)
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
-        PlatformAllowOffscreenVideo(true);
+        LayerAllowOffscreenVideo(true);
     SDL_ClearError();
 
     capture.instance = GetModuleHandleA(nullptr);
@@ -81,18 +81,12 @@ bool OpenCaptureContext(int width, int height, std::string* reason)
     if (!wglMakeCurrent(capture.dc, capture.context))
         return FailContext("wglMakeCurrent", reason);
     capture.current = true;
-    mainWindow = capture.window;
-    windowDC = capture.dc;
-    glContext = capture.context;
     ResizeViewport(width, height);
     return true;
 }
 
 void CloseCaptureContext()
 {
-    mainWindow = nullptr;
-    windowDC = nullptr;
-    glContext = nullptr;
     if (capture.current) {
         DeleteTextFont();
         wglMakeCurrent(nullptr, nullptr);

@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+// Frames drawn before the rate and the time left are told: the first frames also load the textures and warm the
+// driver up, and an estimate from them alone would be several times too long.
+static const int kFramesBeforeEstimate = 300;
+
 static struct {
     double lastShown = -1.0;   // when the line was last rewritten, in seconds since the start
     int lastTenth = -1;        // the last tenth of the work reported on a non-terminal
@@ -24,11 +28,16 @@ void ShowProgress(int done, int total, double seconds)
             return;
         progress.lastTenth = tenth;
     }
-    double rate = seconds > 0 ? done / seconds : 0.0;
-    double left = rate > 0 ? (total - done) / rate : 0.0;
-    int leftSeconds = static_cast<int>(left + 0.5);
-    std::fprintf(stderr, "%sframe %d of %d  %.1f fps  %d:%02d left%s", terminal ? "\r" : "", done, total, rate,
-                 leftSeconds / 60, leftSeconds % 60, terminal ? "   " : "\n");
+    if (done < kFramesBeforeEstimate && done != total) {
+        std::fprintf(stderr, "%sframe %d of %d%s", terminal ? "\r" : "", done, total,
+                     terminal ? "   " : "\n");
+    } else {
+        double rate = seconds > 0 ? done / seconds : 0.0;
+        double left = rate > 0 ? (total - done) / rate : 0.0;
+        int leftSeconds = static_cast<int>(left + 0.5);
+        std::fprintf(stderr, "%sframe %d of %d  %.1f fps  %d:%02d left%s", terminal ? "\r" : "", done, total, rate,
+                     leftSeconds / 60, leftSeconds % 60, terminal ? "   " : "\n");
+    }
     std::fflush(stderr);
     progress.lineOpen = terminal;
 }

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# message_boxes.sh -- the demo's boxes before its window as a viewer meets them: the start question closed by its
+# close button or cancelled by a signal, every way of ending the demo taking the box with it, and the start-up
+# failures' "ERROR" boxes.
+# Usage: message_boxes.sh BUILD_DIR   (run through with-display.sh with a window manager)
+set -u
+build=$1
+demo=$build/vornazava
+run=$build/run
+failures=0
+passes=0
+work=$(mktemp -d /tmp/vz-boxes.XXXXXX)
+trap '[ -n "${pid:-}" ] && kill -9 -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+. "$(dirname "$0")/script_lib.sh"
+
+# Waits for the box titled $1 and sets box to its id.
+wait_box() {
+  wait_until '[ -n "$(window_id "'"$1"'")" ]' 150 || { fail "no box \"$1\": $(cat "$work/err")"; return 1; }
+  box=$(window_id "$1")
+  sleep 0.3
+}
+
+# The box's helper processes: the children of the demo.
+helpers() { pgrep -P "$pid" | tr '\n' ' '; }
+
+# True when none of the processes $1 is left.
+all_gone() {
+  local p
+  for p in $1; do kill -0 "$p" 2>/dev/null && return 1; done
+  return 0
+}
+
+# Waits up to $1 tenths of a second for the demo to end; sets status, and opened=1 when the demo window appeared.
+wait_exit_watching() {
+  local tries=$1
+  opened=0
+  while [ "$tries" -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+    [ -n "$(window_id "VORNAZAVA2006 Demo")" ] && opened=1
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  wait_exit 1
+}
+
+# Closed by its close button (openbox's Alt+F4 closes the focused window as the button does), the start question
+# answers No: a 640 x 480 window, nothing printed.
+start_in "$run" "$demo"
+if wait_box "Start FullScreen?"; then
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key alt+F4
+  if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 150; then
+    size=$(xwininfo -id "$(window_id "VORNAZAVA2006 Demo")" | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
+    [ "$size" = "640 480" ] && pass "the closed start question answers No: a 640 x 480 window" \
+      || fail "after closing the start question the window is $size"
+    wait_until 'id=$(window_id "VORNAZAVA2006 Demo"); [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100
+    xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+  else
+    fail "no window after closing the start question"
+  fi
+  wait_exit 100
+  [ "$status" = 0 ] && pass "then Escape exits 0" || fail "exit status $status"
+  grep -v '^CRITICAL: ' "$work/err" | grep -q . && fail "printed: $(cat "$work/err")" \
+    || pass "closing the start question prints nothing"
+fi
+
+# SIGTERM and SIGINT while the start question is open: the program ends within a second with status 0, without
+# opening its window, and the box and its helper go with it.
+for signal in TERM INT; do
+  start_in "$run" "$demo"
+  wait_box "Start FullScreen?" || continue
+  kids=$(helpers)
+  [ -n "$kids" ] || echo "note: no helper process seen for the box"
+  kill -s "$signal" "$pid"
+  wait_exit_watching 20
+  [ "$status" = 0 ] && pass "SIG$signal at the start question exits 0 at once" \
+    || fail "SIG$signal at the start question: status $status"
+  [ "$opened" = 0 ] && pass "SIG$signal: the window is never opened" || fail "SIG$signal: the window was opened"
+  wait_until '[ -z "$(window_id "Start FullScreen?")" ]' 10 && all_gone "$kids" \
+    && pass "SIG$signal: the box and its helper are gone" || fail "SIG$signal: the box or helper $kids is left"
+done
+
+# However the program is ended while the box is open, the box and its helper do not outlive it.
+for signal in HUP QUIT KILL; do
+  start_in "$run" "$demo"
+  wait_box "Start FullScreen?" || continue
+  kids=$(helpers)
+  kill -s "$signal" "$pid"
+  wait_exit 20
+  if wait_until '[ -z "$(window_id "Start FullScreen?")" ] && all_gone "'"$kids"'"' 20; then
+    pass "SIG$signal: no box and no helper process is left"
+  else
+    fail "SIG$signal: left behind: box ${box}, helpers $(for k in $kids; do kill -0 "$k" 2>/dev/null && echo "$k"; done)"
+    for k in $kids; do kill -9 "$k" 2>/dev/null; done
+  fi
+done
+
+# A box shown while the window exists goes at once too: the picture loader's box for a missing floor, then the
+# program ends as that failure ends it.
+mkdir -p "$work/no-floor"
+cp -r "$run/texture" "$run/XMAS2.MOD" "$work/no-floor/"
+rm "$work/no-floor/texture/image1.bmp"
+start_in "$work/no-floor" "$demo"
+if wait_box "Start FullScreen?"; then
+  xdotool key --window "$box" Escape
+  if wait_box "Error"; then
+    kids=$(helpers)
+    kill -s TERM "$pid"
+    wait_exit 20
+    [ "$status" = 1 ] && pass "SIGTERM at the picture loader's box ends the program as its failure does" \
+      || fail "SIGTERM at the picture loader's box: status $status"
+    wait_until '[ -z "$(window_id "Error")" ] && all_gone "'"$kids"'"' 10 \
+      && pass "the loader's box and its helper are gone" || fail "the loader's box or helper $kids is left"
+  fi
+fi
+
+# Start-up failures without a window: an "ERROR" box, the line on standard error, exit 1; the box's OK and its
+# close button both end the program.
+mkdir -p "$work/no-tune"
+cp -r "$run/texture" "$work/no-tune/"
+for close in Return alt+F4; do
+  start_in "$work/no-tune" "$demo"
+  if wait_box "ERROR"; then
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key "$close"
+    wait_exit 50
+    [ "$status" = 1 ] && pass "no tune: an ERROR box, closed with $close, then exit 1" \
+      || fail "no tune, box closed with $close: status $status"
+  fi
+  grep -qF "vornazava: the tune \"$work/no-tune/XMAS2.MOD\" could not be loaded (No such file or directory)" \
+    "$work/err" && pass "no tune: standard error names the full path" || fail "no tune: $(cat "$work/err")"
+done
+
+export SDL_AUDIODRIVER=no-such-output
+start_in "$run" "$demo"
+if wait_box "ERROR"; then
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key Return
+  wait_exit 50
+  [ "$status" = 1 ] && grep -q 'no sound output could be opened' "$work/err" \
+    && pass "no sound output: an ERROR box, the line on standard error, exit 1" \
+    || fail "no sound output: status $status, $(cat "$work/err")"
+fi
+unset SDL_AUDIODRIVER
+
+# No display at all: one line says so, nothing else, exit 1.
+(cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY setsid "$demo" >"$work/out" 2>"$work/err") &
+pid=$!
+wait_exit 100
+[ "$status" = 1 ] && pass "no display exits 1" || fail "no display exit status $status"
+[ "$(cat "$work/out" "$work/err")" = "vornazava: no display could be opened" ] \
+  && pass "no display: only the line that says so" || fail "no display printed: $(cat "$work/out" "$work/err")"
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]

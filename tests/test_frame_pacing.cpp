@@ -1,0 +1,130 @@
+// test_frame_pacing.cpp -- the buffer swap's frame pacing: paced to the refresh where the driver does not wait,
+// unchanged where it does, and off for the measurements that ask for it.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <time.h>
+
+#include <cstdio>
+
+#include "platform/seams.h"
+#include "platform/layer.h"
+#include "platform/win32.h"
+
+namespace {
+
+// Seconds on the monotonic clock.
+double Now()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// Sleeps for the given seconds.
+void Sleep(double seconds)
+{
+    timespec wait;
+    wait.tv_sec = static_cast<time_t>(seconds);
+    wait.tv_nsec = static_cast<long>((seconds - wait.tv_sec) * 1e9);
+    nanosleep(&wait, nullptr);
+}
+
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A shown 640 x 480 window with a current GL context, made through the subset as the demo makes its own.
+class FramePacing : public ::testing::Test {
+protected:
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    int refresh = 60;  // the display's refresh rate as the layer takes it
+
+    void SetUp() override
+    {
+        SeamReset();
+        WNDCLASSA windowClass = {};
+        windowClass.style = CS_OWNDC;
+        windowClass.lpfnWndProc = PlainProc;
+        windowClass.lpszClassName = "Paced";
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        window = CreateWindowExA(0, "Paced", "paced", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        dc = GetDC(window);
+        PIXELFORMATDESCRIPTOR format = {};
+        format.nSize = sizeof format;
+        format.nVersion = 1;
+        format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        format.iPixelType = PFD_TYPE_RGBA;
+        format.cColorBits = 16;
+        format.cDepthBits = 16;
+        format.cStencilBits = 1;
+        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format));
+        context = wglCreateContext(dc);
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(dc, context));
+        ShowWindow(window, SW_SHOW);
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+            refresh = mode.refresh_rate;
+    }
+    void TearDown() override
+    {
+        SeamReset();
+        LayerPaceFrames(true);
+        wglMakeCurrent(nullptr, nullptr);
+        if (context)
+            wglDeleteContext(context);
+        if (window)
+            DestroyWindow(window);
+        UnregisterClassA("Paced", GetModuleHandleA(nullptr));
+    }
+    // Clears and swaps, handing out the window's messages, for the given seconds; the frames per second.
+    double SwapFor(double seconds)
+    {
+        MSG message;
+        int frames = 0;
+        double start = Now();
+        while (Now() - start < seconds) {
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+            glClear(GL_COLOR_BUFFER_BIT);
+            SwapBuffers(dc);
+            ++frames;
+        }
+        return frames / (Now() - start);
+    }
+};
+
+TEST_F(FramePacing, UnsyncedSwapsKeepToTheRefreshRate)
+{
+    double rate = SwapFor(5);
+    std::printf("paced: %.1f frames a second at a refresh of %d Hz\n", rate, refresh);
+    EXPECT_LT(rate, 1.5 * refresh);
+    EXPECT_GT(rate, 0.4 * refresh);
+}
+
+TEST_F(FramePacing, SwapsTheDriverHoldsForARefreshAreNotDelayedFurther)
+{
+    // a driver that waits for the refresh: each swap takes one refresh interval
+    const double interval = 1.0 / refresh;
+    SeamSetSwapHook([interval] { Sleep(interval); });
+    double rate = SwapFor(2);
+    EXPECT_GT(rate, 0.6 * refresh) << "the layer waited on top of the driver";
+    EXPECT_LE(rate, 1.0 * refresh);
+}
+
+TEST_F(FramePacing, CanBeTurnedOffForMeasurements)
+{
+    LayerPaceFrames(false);
+    double rate = SwapFor(1);
+    std::printf("unpaced: %.1f frames a second\n", rate);
+    EXPECT_GT(rate, 1.5 * refresh);
+}
+
+}  // namespace
