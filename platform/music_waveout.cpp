@@ -13,20 +13,20 @@
 #include "platform/seams.h"
 #include "platform/tune_module.h"
 
-static const int kBufferCount = 4;        // buffers queued on the device
-static const int kBufferFrames = 2048;    // stereo frames per buffer (46 ms)
+static const int kBufferCount = 4;      // buffers queued on the device
+static const int kBufferFrames = 2048;  // stereo frames per buffer (46 ms)
 
 static struct {
-    HWAVEOUT device;                                // the open output, null when none
-    CRITICAL_SECTION lock;                          // guards module against the feeder thread
-    bool lockMade;                                  // lock is initialised (once per process)
-    openmpt_module* module;                         // the loaded tune; the feeder reads it only inside lock
-    HANDLE bufferDone;                              // signalled by waveOut whenever a buffer has played
-    HANDLE feeder;                                  // the thread that refills played buffers, null when none
-    volatile LONG stopFeeder;                       // asks the feeder to end
-    WAVEHDR headers[kBufferCount];                  // the queued buffers' headers, prepared while the device is open
-    short samples[kBufferCount][kBufferFrames * 2]; // the buffers' interleaved samples
-    bool atExitRegistered;                          // CloseAtExit is registered with atexit
+    HWAVEOUT device;                                 // the open output, null when none
+    CRITICAL_SECTION lock;                           // guards module against the feeder thread
+    bool lockMade;                                   // lock is initialised (once per process)
+    openmpt_module* module;                          // the loaded tune; the feeder reads it only inside lock
+    HANDLE bufferDone;                               // signalled by waveOut whenever a buffer has played
+    HANDLE feeder;                                   // the thread that refills played buffers, null when none
+    volatile LONG stopFeeder;                        // asks the feeder to end
+    WAVEHDR headers[kBufferCount];                   // the queued buffers' headers, prepared while the device is open
+    short samples[kBufferCount][kBufferFrames * 2];  // the buffers' interleaved samples
+    bool atExitRegistered;                           // CloseAtExit is registered with atexit
 } music;
 
 // Refuses an argument the program never passes: names the function and aborts.

@@ -53,8 +53,8 @@ openmpt_module* CreateTuneModule(const std::vector<char>& data, DWORD flags)
     if (data.size() < ProtrackerModuleSize(data))
         return nullptr;
     openmpt_module* module = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
-                                                                nullptr, openmpt_error_func_ignore, nullptr,
-                                                                nullptr, nullptr, nullptr);
+                                                                nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+                                                                nullptr, nullptr);
     if (!module)
         return nullptr;
     ApplyLoadFlags(module, flags);

@@ -15,26 +15,60 @@ static const struct {
     UINT message;
     const char* name;
 } kMessageNames[] = {
-    {0x0001, "WM_CREATE"}, {0x0002, "WM_DESTROY"}, {0x0003, "WM_MOVE"}, {0x0005, "WM_SIZE"},
-    {0x0006, "WM_ACTIVATE"}, {0x0007, "WM_SETFOCUS"}, {0x0008, "WM_KILLFOCUS"}, {0x000C, "WM_SETTEXT"},
-    {0x000D, "WM_GETTEXT"}, {0x000F, "WM_PAINT"}, {0x0010, "WM_CLOSE"}, {0x0013, "WM_QUERYOPEN"},
-    {0x0014, "WM_ERASEBKGND"}, {0x0018, "WM_SHOWWINDOW"}, {0x001C, "WM_ACTIVATEAPP"}, {0x001F, "WM_CANCELMODE"},
-    {0x0020, "WM_SETCURSOR"}, {0x0024, "WM_GETMINMAXINFO"}, {0x0046, "WM_WINDOWPOSCHANGING"},
-    {0x0047, "WM_WINDOWPOSCHANGED"}, {0x007C, "WM_STYLECHANGING"}, {0x007D, "WM_STYLECHANGED"},
-    {0x007E, "WM_DISPLAYCHANGE"}, {0x007F, "WM_GETICON"}, {0x0080, "WM_SETICON"}, {0x0081, "WM_NCCREATE"},
-    {0x0082, "WM_NCDESTROY"}, {0x0083, "WM_NCCALCSIZE"}, {0x0084, "WM_NCHITTEST"}, {0x0085, "WM_NCPAINT"},
-    {0x0086, "WM_NCACTIVATE"}, {0x0088, "WM_SYNCPAINT"}, {0x00A0, "WM_NCMOUSEMOVE"}, {0x0100, "WM_KEYDOWN"},
-    {0x0101, "WM_KEYUP"}, {0x0102, "WM_CHAR"}, {0x0104, "WM_SYSKEYDOWN"}, {0x0105, "WM_SYSKEYUP"},
-    {0x0106, "WM_SYSCHAR"}, {0x0112, "WM_SYSCOMMAND"}, {0x0200, "WM_MOUSEMOVE"}, {0x0215, "WM_CAPTURECHANGED"},
-    {0x0231, "WM_ENTERSIZEMOVE"}, {0x0232, "WM_EXITSIZEMOVE"}, {0x0281, "WM_IME_SETCONTEXT"},
-    {0x0282, "WM_IME_NOTIFY"}, {0x02A3, "WM_MOUSELEAVE"},
+    {0x0001, "WM_CREATE"},
+    {0x0002, "WM_DESTROY"},
+    {0x0003, "WM_MOVE"},
+    {0x0005, "WM_SIZE"},
+    {0x0006, "WM_ACTIVATE"},
+    {0x0007, "WM_SETFOCUS"},
+    {0x0008, "WM_KILLFOCUS"},
+    {0x000C, "WM_SETTEXT"},
+    {0x000D, "WM_GETTEXT"},
+    {0x000F, "WM_PAINT"},
+    {0x0010, "WM_CLOSE"},
+    {0x0013, "WM_QUERYOPEN"},
+    {0x0014, "WM_ERASEBKGND"},
+    {0x0018, "WM_SHOWWINDOW"},
+    {0x001C, "WM_ACTIVATEAPP"},
+    {0x001F, "WM_CANCELMODE"},
+    {0x0020, "WM_SETCURSOR"},
+    {0x0024, "WM_GETMINMAXINFO"},
+    {0x0046, "WM_WINDOWPOSCHANGING"},
+    {0x0047, "WM_WINDOWPOSCHANGED"},
+    {0x007C, "WM_STYLECHANGING"},
+    {0x007D, "WM_STYLECHANGED"},
+    {0x007E, "WM_DISPLAYCHANGE"},
+    {0x007F, "WM_GETICON"},
+    {0x0080, "WM_SETICON"},
+    {0x0081, "WM_NCCREATE"},
+    {0x0082, "WM_NCDESTROY"},
+    {0x0083, "WM_NCCALCSIZE"},
+    {0x0084, "WM_NCHITTEST"},
+    {0x0085, "WM_NCPAINT"},
+    {0x0086, "WM_NCACTIVATE"},
+    {0x0088, "WM_SYNCPAINT"},
+    {0x00A0, "WM_NCMOUSEMOVE"},
+    {0x0100, "WM_KEYDOWN"},
+    {0x0101, "WM_KEYUP"},
+    {0x0102, "WM_CHAR"},
+    {0x0104, "WM_SYSKEYDOWN"},
+    {0x0105, "WM_SYSKEYUP"},
+    {0x0106, "WM_SYSCHAR"},
+    {0x0112, "WM_SYSCOMMAND"},
+    {0x0200, "WM_MOUSEMOVE"},
+    {0x0215, "WM_CAPTURECHANGED"},
+    {0x0231, "WM_ENTERSIZEMOVE"},
+    {0x0232, "WM_EXITSIZEMOVE"},
+    {0x0281, "WM_IME_SETCONTEXT"},
+    {0x0282, "WM_IME_NOTIFY"},
+    {0x02A3, "WM_MOUSELEAVE"},
 };
 
-static FILE* logFile;          // messages.log in the working directory, opened at the first message
-static HWND windows[16];       // the demo windows in the order their first message arrived
-static int windowCount;        // entries of windows in use
+static FILE* logFile;                     // messages.log in the working directory, opened at the first message
+static HWND windows[16];                  // the demo windows in the order their first message arrived
+static int windowCount;                   // entries of windows in use
 static std::vector<std::string> pending;  // lines of the messages being handled, written once the outermost returns
-static int depth;              // messages being handled, nested ones included
+static int depth;                         // messages being handled, nested ones included
 
 // The window's number in order of appearance, from 1.
 static int WindowNumber(HWND window)
@@ -61,8 +95,7 @@ static void DescribeMessage(char* line, size_t size, UINT message, WPARAM wParam
     const unsigned low = LOWORD(lParam), high = HIWORD(lParam);
     switch (message) {
     case 0x0006:  // WM_ACTIVATE
-        std::snprintf(line, size, "state=%u minimised=%u lParam=%s", LOWORD(wParam), HIWORD(wParam),
-                      ValueKind(lParam));
+        std::snprintf(line, size, "state=%u minimised=%u lParam=%s", LOWORD(wParam), HIWORD(wParam), ValueKind(lParam));
         break;
     case 0x0005:  // WM_SIZE
         std::snprintf(line, size, "type=%u size=%ux%u", static_cast<unsigned>(wParam), low, high);
