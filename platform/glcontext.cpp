@@ -78,47 +78,6 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
     return 1;
 }
 
-// Asks SDL for the GL attributes that the pixel-format record names.
-static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* format, int depthBits)
-{
-    int red = 8, green = 8, blue = 8;
-    if (format->cColorBits <= 16) {
-        red = 5;
-        green = 6;
-        blue = 5;
-    }
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format->cAlphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format->cStencilBits);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (format->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-}
-
-// Makes the hidden native window with a GL visual for the window's pixel format.
-static bool MakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
-{
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (window->style & WS_POPUP)
-        flags |= SDL_WINDOW_BORDERLESS;
-    if (window->style & WS_THICKFRAME)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (window->fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int depthTries[] = {format->cDepthBits, 24};
-    for (int depth : depthTries) {
-        SetGlAttributes(format, depth);
-        window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
-                                          window->clientHeight, flags);
-        if (window->native)
-            return true;
-    }
-    return false;
-}
-
 // Makes the native window with the GL visual that the record asks for (its depth, falling back to 24 bits).
 BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR* format)
 {
@@ -126,7 +85,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
         LayerRefuse("SetPixelFormat", "format index");
     if (!IsLiveDC(dc) || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
         return FALSE;
-    if (!dc->window->native && !MakeNativeWindow(dc->window, format))
+    if (!dc->window->native && !LayerMakeNativeWindow(dc->window, format))
         return FALSE;
     dc->pixelFormatSet = true;
     return TRUE;

@@ -22,6 +22,8 @@ struct HWND__ {
     bool visible;                 // shown with ShowWindow
     bool minimised;               // iconified by the viewer or the window manager
     SDL_Window* native;           // the SDL window, or null until the pixel format is set
+    PIXELFORMATDESCRIPTOR nativeFormat;  // the pixel format its native window was made for
+    int nativeDepth;              // the depth-buffer size its native window got
     struct HDC__* dc;             // its own device context (CS_OWNDC), made by the first GetDC
 };
 
@@ -63,3 +65,9 @@ bool LayerFullscreenMode(int* width, int* height);
 bool LayerSurfaceCanBeMade(int width, int height);
 // Puts every fullscreen window back to a normal window (the mode was given back).
 void LayerLeaveFullscreen();
+// Makes a hidden native window with a GL visual for the pixel format, or takes over the kept one; false without one.
+bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format);
+// Shows a window's native window, fullscreen when the window is.
+void LayerShowNativeWindow(HWND window);
+// Lets go of a window's native window: destroyed, or kept for the next window where destroying is unsafe (Wayland).
+void LayerReleaseNativeWindow(HWND window);

@@ -10,9 +10,14 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/layer.h"
 #include "platform/seams.h"
@@ -118,6 +123,32 @@ static int ShowSdlBox(const SDL_MessageBoxData* data, int* pressed)
     return result;
 }
 
+// True when a Wayland compositor answers on WAYLAND_DISPLAY (a name in XDG_RUNTIME_DIR, or a full path).
+static bool WaylandDisplayAnswers()
+{
+    const char* name = SDL_getenv("WAYLAND_DISPLAY");
+    const char* folder = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!name || !*name || (name[0] != '/' && !folder))
+        return false;
+    std::string path = name[0] == '/' ? name : std::string(folder) + "/" + name;
+    sockaddr_un address = {};
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return answers;
+}
+
+// True when a box that SDL reported as shown with no button pressed went to zenity and zenity found no display. zenity
+// (SDL's boxes when there is no X server) prints nothing for Escape or its close button, and nothing either when no
+// compositor answers; the two are told apart by asking the compositor.
+static bool ZenityFoundNoDisplay() { return !SDL_getenv("DISPLAY") && !WaylandDisplayAnswers(); }
+
 // Shows an SDL message box (Yes or OK on Return, No on Escape; the close button answers No or OK); with no display
 // the caption and text go to standard error and the first button is the answer.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
@@ -167,12 +198,13 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         // close, so the program ends here as a quit does; otherwise the window gets the quit request
         if (!LayerAnyWindow())
             std::exit(0);
+        box.ending = 0;
         SDL_Event quit = {};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
         return closedAnswer;
     }
-    if (shown == 0)
+    if (shown == 0 && (pressed >= 0 || !ZenityFoundNoDisplay()))
         return pressed >= 0 ? pressed : closedAnswer;
     std::fprintf(stderr, "%s: %s\n", data.title, data.message);
     std::fflush(stderr);

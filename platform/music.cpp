@@ -107,7 +107,7 @@ BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
     want.freq = kMusicRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = 1024;
+    want.samples = kMusicBufferFrames;
     want.callback = RenderTune;
     SDL_AudioSpec have;
     music.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

@@ -89,10 +89,12 @@ bool LayerVideoReady()
     if (asked && *asked)
         drivers.push_back(asked);
     else {
-        if (SDL_getenv("WAYLAND_DISPLAY"))
-            drivers.push_back("wayland");
+        // X11 first whenever DISPLAY is set: on a Wayland desktop that is XWayland, SDL 2's own default there, with
+        // the window manager's title bar and fullscreen. Wayland itself when DISPLAY is unset or does not answer.
         if (SDL_getenv("DISPLAY"))
             drivers.push_back("x11");
+        if (SDL_getenv("WAYLAND_DISPLAY"))
+            drivers.push_back("wayland");
         if (win.allowOffscreen)
             drivers.push_back("offscreen");
     }
@@ -324,11 +326,7 @@ BOOL WINAPI DestroyWindow(HWND window)
             win.windows.erase(it);
             break;
         }
-    if (window->native) {
-        if (window->fullscreen)
-            SDL_SetWindowFullscreen(window->native, 0);
-        SDL_DestroyWindow(window->native);
-    }
+    LayerReleaseNativeWindow(window);
     delete window->dc;
     delete window;
     return TRUE;
@@ -357,7 +355,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand)
     if (!window->visible) {
         window->visible = true;
         if (window->native)
-            SDL_ShowWindow(window->native);
+            LayerShowNativeWindow(window);
         LayerSend(window, WM_SHOWWINDOW, TRUE, 0);
         ActivateWindow(window);
         AskScreenSaver(window);

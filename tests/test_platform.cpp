@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -141,6 +145,46 @@ TEST(MessageBoxes, WithoutADisplayGoToStandardErrorAndAnswerTheFirstButton)
     EXPECT_EQ(yes, IDYES);
     EXPECT_EQ(ok, IDOK);
     EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\nERROR: Program Will Now Close.\n");
+}
+
+// zenity prints nothing both when its box is closed and when it finds no display: with a Wayland name that no
+// compositor answers, no box could be shown, so the box goes to standard error instead of answering No.
+TEST(MessageBoxes, AWaylandDisplayThatDoesNotAnswerCountsAsNoDisplay)
+{
+    std::string display = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "";
+    std::string runtime = SDL_getenv("XDG_RUNTIME_DIR") ? SDL_getenv("XDG_RUNTIME_DIR") : "";
+    char folder[] = "/tmp/vz-no-compositor.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    // A socket file left behind by a compositor that is gone: it refuses connections.
+    std::string stale = std::string(folder) + "/wayland-stale";
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", stale.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(fd);
+    unsetenv("DISPLAY");
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    const char* const names[] = {"wayland-missing", "wayland-stale", stale.c_str()};
+    for (const char* name : names) {
+        setenv("WAYLAND_DISPLAY", name, 1);
+        testing::internal::CaptureStderr();
+        int yes = MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                              MB_YESNO | MB_ICONQUESTION);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(yes, IDYES) << name;
+        EXPECT_NE(err.find("Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"), std::string::npos)
+            << name;
+    }
+    unsetenv("WAYLAND_DISPLAY");
+    unlink(stale.c_str());
+    rmdir(folder);
+    if (!runtime.empty())
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
 }
 
 TEST(MessageBoxes, ScriptedAnswersAreRecordedWithTheirOwner)

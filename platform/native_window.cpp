@@ -1,0 +1,128 @@
+// native_window.cpp -- the lifetime of the SDL windows behind the subset's windows: made, shown, kept or destroyed.
+//
+// LIMITATIONS: on Wayland the native window is never destroyed before the process ends. SDL 2.26's Wayland driver
+// destroys a window's surface and frees its data but never unreferences its libdecor frame, and libdecor then calls
+// that frame's handlers with the freed data from the next event pump on (a crash at the first window made after a
+// destroyed one). So a destroyed window's native window is kept, and the next window takes it over with its own
+// title, frame and size; SDL destroys it when video shuts down, after the last event pump. It stays on screen while it
+// waits (SDL does not bring a hidden libdecor window back from fullscreen), so a box shown between a closing and the
+// next opening has the last picture behind it. One window is kept at most.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/layer.h"
+
+static struct {
+    SDL_Window* kept;                      // a native window waiting for the next window, or null
+    PIXELFORMATDESCRIPTOR keptFormat;      // the pixel format it was made for
+    int keptDepth;                         // the depth-buffer size it got
+} natives;
+
+// True on drivers where a native window must outlive its window (see the top of the file).
+static bool KeepsNativeWindows()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+// Asks SDL for the GL attributes that the pixel-format record names, with the given depth-buffer size.
+static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* format, int depthBits)
+{
+    int red = 8, green = 8, blue = 8;
+    if (format->cColorBits <= 16) {
+        red = 5;
+        green = 6;
+        blue = 5;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format->cAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format->cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (format->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// Gives the kept native window to a window made for the same pixel format: its title, frame and size.
+static bool TakeKeptNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
+{
+    if (!natives.kept)
+        return false;
+    if (std::memcmp(&natives.keptFormat, format, sizeof(*format)) != 0) {
+        SDL_DestroyWindow(natives.kept);
+        natives.kept = nullptr;
+        return false;
+    }
+    SDL_Window* native = natives.kept;
+    natives.kept = nullptr;
+    SetGlAttributes(format, natives.keptDepth);
+    // SDL's EGL keeps one config for every context, chosen whenever a window is made; a window made since (the
+    // fullscreen mode's probe) leaves its own. A window never shown has no libdecor frame and may be destroyed, so a
+    // throwaway one made with the kept window's attributes puts that window's config back.
+    if (SDL_Window* configured = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN))
+        SDL_DestroyWindow(configured);
+    SDL_SetWindowTitle(native, window->title.c_str());
+    SDL_SetWindowBordered(native, (window->style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(native, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(native, window->clientWidth, window->clientHeight);
+    SDL_SetWindowPosition(native, window->x, window->y);
+    // What the native window reported while it waited belongs to the window that went.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    window->native = native;
+    window->nativeFormat = *format;
+    window->nativeDepth = natives.keptDepth;
+    return true;
+}
+
+bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
+{
+    if (TakeKeptNativeWindow(window, format))
+        return true;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (window->style & WS_POPUP)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (window->style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (window->fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int depthTries[] = {format->cDepthBits, 24};
+    for (int depth : depthTries) {
+        SetGlAttributes(format, depth);
+        window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
+                                          window->clientHeight, flags);
+        if (window->native) {
+            window->nativeFormat = *format;
+            window->nativeDepth = depth;
+            return true;
+        }
+    }
+    return false;
+}
+
+void LayerShowNativeWindow(HWND window)
+{
+    if (window->fullscreen)
+        SDL_SetWindowFullscreen(window->native, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(window->native);
+}
+
+void LayerReleaseNativeWindow(HWND window)
+{
+    SDL_Window* native = window->native;
+    window->native = nullptr;
+    if (!native)
+        return;
+    if (window->fullscreen)
+        SDL_SetWindowFullscreen(native, 0);
+    if (KeepsNativeWindows() && !natives.kept) {
+        natives.kept = native;
+        natives.keptFormat = window->nativeFormat;
+        natives.keptDepth = window->nativeDepth;
+        return;
+    }
+    SDL_DestroyWindow(native);
+}

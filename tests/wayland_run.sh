@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# wayland_run.sh -- the whole demo on a Wayland desktop: weston nested in the test's X server with libdecor's title
+# bars, the start question closed, the window and its picture, F1, F1, Escape; read from screenshots.
+# Usage: wayland_run.sh BUILD_DIR only|both   (run through with-display.sh --wm --size 1280x720; weston fills the
+# screen. "only": WAYLAND_DISPLAY alone, the demo on Wayland with zenity's boxes; "both": DISPLAY too, as on a Wayland
+# desktop with XWayland, and the demo on the X server with its window manager)
+set -u
+build=$1
+mode=$2
+demo=$build/vornazava
+run=$build/run
+regions=$build/vz-shot-regions
+failures=0
+passes=0
+work=$(mktemp -d /tmp/vz-wayland-run.XXXXXX)
+trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null; wait 2>/dev/null;
+      rm -rf "$work"' EXIT
+
+. "$(dirname "$0")/script_lib.sh"
+
+read -r screen_w screen_h <<<"$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')"
+# The 4:3 picture of fullscreen display and its bars at the sides.
+picture_w=$((screen_h * 4 / 3))
+bar=$(((screen_w - picture_w) / 2))
+
+# Presses a key as a person does (held a tenth of a second), into whatever has the keyboard.
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+shot=$work/shot.png
+# Takes a screenshot of the whole X screen (weston's output covers it).
+shoot() { import -window root "$shot" 2>/dev/null; }
+# The share of lit pixels in the rectangle X Y W H of the last screenshot.
+lit() { "$regions" "$shot" lit "$@"; }
+# True when awk's condition $1 holds.
+holds() { awk "BEGIN { exit !($1) }"; }
+
+# Takes screenshots for up to $2 seconds until the command in $1 succeeds on one.
+wait_shot() {
+  local tries=$(($2 * 2))
+  while [ "$tries" -gt 0 ]; do
+    shoot && eval "$1" >/dev/null 2>&1 && return 0
+    sleep 0.5
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# True when the 640 x 480 picture at X Y is shown whole: after the floor's approach its tiles reach the bottom row.
+picture_fills() {
+  holds "$(lit $(($1 + 2)) $(($2 + 474)) 636 4) >= 0.9"
+}
+
+# True when the screen shows the fullscreen picture: 4:3 at the screen's height, centred, black bars at the sides.
+fullscreen_fills() {
+  holds "$(lit 0 0 $((bar - 2)) "$screen_h") <= 0.01" &&
+    holds "$(lit $((screen_w - bar + 2)) 0 $((bar - 2)) "$screen_h") <= 0.01" &&
+    holds "$(lit $((bar + 2)) $((screen_h - 4)) $((picture_w - 4)) 4) >= 0.9"
+}
+
+# Where the demo's window shows its 640 x 480 picture: sets wx wy (the picture's top-left) and the frame's title bar
+# height tb. On Wayland from the screenshot (the window with its title bar is all that is not desktop), on X11 from
+# the window tree.
+find_window() {
+  local title=$1 x y w h id
+  if [ "$mode" = only ]; then
+    read -r x y w h <<<"$("$regions" "$shot" box)"
+    [ "$w" = 640 ] && [ "$h" -gt 480 ] || return 1
+    wx=$x wy=$((y + h - 480)) tb=$((h - 480))
+  else
+    id=$(window_id "$title")
+    [ -n "$id" ] || return 1
+    read -r w h x y <<<"$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+      /Width/{w=$NF} /Height/{h=$NF} END{print w, h, x, y}')"
+    [ "$w $h" = "640 480" ] || return 1
+    wx=$x wy=$y tb=0
+  fi
+}
+
+# Checks a windowed opening titled $1: the window, and its picture filling it.
+check_window() {
+  if wait_shot 'find_window "'"$1"'"' 20; then
+    pass "$1: a 640 x 480 window"
+  else
+    fail "$1: no 640 x 480 window ($("$regions" "$shot" box))"
+    return 1
+  fi
+  [ "$mode" = both ] || { [ "$tb" -gt 8 ] && pass "$1: with a title bar ($tb px)" || fail "$1: no title bar"; }
+  if wait_shot 'find_window "'"$1"'" && picture_fills "$wx" "$wy"' 120; then
+    pass "$1: the picture fills the window"
+  else
+    cp "$shot" "$build/wayland-$mode-window.png"
+    fail "$1: the picture does not fill the window (bottom row lit $(lit $((wx + 2)) $((wy + 474)) 636 4))"
+  fi
+}
+
+# Weston on the X server, in a private runtime folder, with a plain green desktop and no panel.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff00ff00\npanel-position=none\n' >"$work/weston.ini"
+weston --backend=x11-backend.so --socket=vz-wayland --fullscreen --width="$screen_w" --height="$screen_h" --use-pixman \
+  --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
+weston=$!
+wait_until '[ -S "$XDG_RUNTIME_DIR/vz-wayland" ]' 100 || { fail "weston did not start: $(tail -5 "$work/weston.log")"; exit 1; }
+export WAYLAND_DISPLAY=vz-wayland
+# The pointer rests in the middle, where every window of the run has it over its picture or its fullscreen (moved
+# there from elsewhere, since weston follows the pointer's motion).
+wait_shot 'xdotool mousemove 8 8 sleep 0.1 mousemove $((screen_w / 2)) $((screen_h / 2)); read -r x y w h <<<"$("$regions" "$shot" box)";
+  [ "$w" -lt 64 ] && [ "$x" -gt 64 ]' 20 || fail "weston's desktop did not show"
+
+if [ "$mode" = only ]; then
+  x_display=$DISPLAY
+  unset DISPLAY
+  start_in "$run" "$demo"
+  export DISPLAY=$x_display
+else
+  start_in "$run" "$demo"
+fi
+
+# The start question, closed with Escape: zenity on Wayland, SDL's own box on X11. Either way it answers No.
+if [ "$mode" = only ]; then
+  wait_until 'pgrep -P "$pid" -x zenity' 100 && wait_shot 'read -r x y w h <<<"$("$regions" "$shot" box)"; [ "$w" -gt 200 ]' 20 \
+    || fail "no start question from zenity"
+  sleep 0.5
+  press Escape
+else
+  wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 100 || fail "no start question on X11"
+  sleep 0.3
+  xdotool key --window "$(window_id "Start FullScreen?")" Escape
+fi
+
+if check_window "VORNAZAVA2006 Demo"; then
+  if [ "$mode" = only ]; then
+    [ -z "$(window_id "VORNAZAVA2006 Demo")" ] && pass "the window is a Wayland one" || fail "the window went to X11"
+  fi
+  press F1
+  if wait_shot 'fullscreen_fills' 30; then
+    pass "F1: fullscreen, the 4:3 picture between black bars"
+  else
+    cp "$shot" "$build/wayland-$mode-fullscreen.png"
+    fail "F1: no 4:3 fullscreen picture (left bar lit $(lit 0 0 $((bar - 2)) "$screen_h"))"
+  fi
+  sleep 1
+  press F1
+  check_window "VORNA ZAVA 2006 DEMO"
+  sleep 1
+  press Escape
+fi
+wait_exit 100
+[ "$status" = 0 ] && pass "Escape exits 0" || fail "exit status $status: $(tail -3 "$work/err")"
+grep -q 'Start FullScreen?' "$work/err" && fail "the closed start question was taken as no box: $(cat "$work/err")" \
+  || pass "the closed start question answered No, with nothing printed"
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
