@@ -235,7 +235,8 @@ TEST_F(Music, LoadFailuresHoldNothing)
     const std::string folder = dir + "/folder.mod";
     const std::string noise = dir + "/noise.mod";
     const std::string huge = dir + "/huge.mod";
-    const std::string locked = dir + "/locked.mod";
+    // A name that nobody can open, root included: a link that leads back to itself.
+    const std::string locked = dir + "/looping.mod";
     WriteBytes(empty, {});
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     std::vector<unsigned char> randomBytes(4096);
@@ -248,8 +249,7 @@ TEST_F(Music, LoadFailuresHoldNothing)
     std::vector<unsigned char> good = MakeTinyModule();
     WriteBytes(huge, good);
     ASSERT_EQ(truncate(huge.c_str(), 64LL * 1024 * 1024 + 1), 0);
-    WriteBytes(locked, good);
-    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(symlink("looping.mod", locked.c_str()), 0);
     // Cut inside its pattern, and one byte short of its sample data.
     const std::string shortPatterns = dir + "/short-patterns.mod";
     const std::string shortSamples = dir + "/short-samples.mod";
@@ -262,14 +262,10 @@ TEST_F(Music, LoadFailuresHoldNothing)
     };
     const Row rows[] = {{"missing", missing},         {"empty", empty},
                         {"directory", folder},        {"random bytes", noise},
-                        {"over 64 MiB", huge},        {"unreadable", locked},
+                        {"over 64 MiB", huge},        {"cannot be opened", locked},
                         {"cut in its patterns", shortPatterns}, {"cut in its samples", shortSamples}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.path == locked && geteuid() == 0) {
-            std::printf("skipping the unreadable row: running as root\n");
-            continue;
-        }
         ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
         EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, row.path.c_str(), 0, 0, kDemoFlags));
         EXPECT_FALSE(BASSMOD_MusicPlay()) << "a tune is held after a failed load";
