@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "platform/win_types.h"
+#endif
 
 // One message box as it was asked for.
 struct SeamBox {
