@@ -1,17 +1,12 @@
 // dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
 #include "textures/dib_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/open_file.h"
 #include "platform/win32.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -633,32 +628,6 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     ReleaseBlock(source);
     ReleaseBlock(header);
     return image;
-}
-
-// Opens an image for reading without waiting on it; null unless it is a regular file, so that a FIFO, a device or a
-// folder is refused at once instead of blocking the load.
-static FILE* OpenRegularFile(const char* fileName)
-{
-#ifdef _WIN32
-    FILE* file = fopen(fileName, "rb");
-    struct _stat64 info;
-    if (file && (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
-        fclose(file);
-        file = nullptr;
-    }
-    return file;
-#else
-    int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    FILE* file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        close(fd);
-    return file;
-#endif
 }
 
 // Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
