@@ -7,6 +7,8 @@ RUN_DIR := $(BUILD)/run
 ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)
 PACKAGES := $(shell grep -v '^\#' packages.txt)
+WINDOWS_PACKAGES := $(shell grep -v '^\#' packages-windows.txt)
+WINDOWS_BUILD := build-windows
 CMAKE_FLAGS := -DVZ_WERROR=$(if $(CI),ON,OFF)
 VIDEO := $(BUILD)/vornazava.mp4
 PREFIX ?= /usr/local
@@ -32,8 +34,9 @@ all: configure
 	@echo "  make test     build and run every test"
 	@echo "  make install  install the demo and its menu entry (PREFIX=$(PREFIX))"
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# Installs the missing packages of a list (as root), or names the command that would.
+define INSTALL_MISSING
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing: $$missing"; \
@@ -44,6 +47,10 @@ deps:
 	    exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call INSTALL_MISSING,$(PACKAGES))
 
 configure: deps
 	@cmake --preset default -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -123,7 +130,26 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+
+.PHONY: deps-windows windows test-windows
+
+deps-windows: deps
+	$(call INSTALL_MISSING,$(WINDOWS_PACKAGES))
+
+# The Windows build: vornazava.exe (MinGW-w64, libopenmpt built once from Debian's source package) and its run folder
+# with the data made by the Linux asset maker.
+windows: deps-windows configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vornazava-assets vornazava-message-log -- --no-print-directory
+	@$(BUILD)/vornazava-assets $(WINDOWS_BUILD)/run
+	@JOBS=$(JOBS) bash tools/windows/libopenmpt.sh $(WINDOWS_BUILD)
+	@cmake --preset windows $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) -- --no-print-directory
+	@echo "Windows build: $(WINDOWS_BUILD)/vornazava.exe, data in $(WINDOWS_BUILD)/run"
+
+# The Windows program under Wine on a private display, beside the Linux layer's message order.
+test-windows: windows
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60

@@ -1,4 +1,5 @@
-// bench_dib_image.cpp -- LoadDibImage against stb_image and SDL_LoadBMP (with conversion to 24-bit) on the same files.
+// bench_dib_image.cpp -- LoadDibImage against stb_image and SDL_LoadBMP (with conversion to 24-bit) on the same files,
+// beside the copy limits: reading the file into memory and a memcpy of the decoded picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,10 @@
 
 #include "textures/dib_image.h"
 
-static const int kSide = 1024;       // both pictures are side x side
+static const int kSide = 1024;      // every picture is kSide x kSide
 static std::string trueColourPath;  // the 24-bit file
-static std::string runLengthPath;   // the 8-bit RLE file
+static std::string smoothRunsPath;  // the 8-bit RLE file of soft rings: long encoded runs
+static std::string ditheredRunsPath;  // the 8-bit RLE file of a dithered gradient: short runs and absolute runs
 static std::string benchFolder;     // the private folder that holds them
 
 // Appends a little-endian 16-bit value.
@@ -76,6 +80,16 @@ static uint8_t PictureIndex(int x, int y)
     return uint8_t((ring * 5 + y / 64 * 17) & 255);
 }
 
+// The palette index of the dithered picture at a point: the rings' shading spread over neighbouring indices by a
+// 4 x 4 ordered dither, so that most runs are one to three pixels long.
+static uint8_t DitheredIndex(int x, int y)
+{
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    double dx = x - kSide / 2, dy = y - kSide / 3;
+    int shade = int(std::sqrt(dx * dx + dy * dy) * 16 / 5) + y / 4;
+    return uint8_t(((shade + bayer[y & 3][x & 3]) >> 4) & 255);
+}
+
 // Encodes one row of indices as RLE8: runs of two or more as encoded runs, the rest as absolute runs.
 static void EncodeRow(const std::vector<uint8_t>& row, std::vector<uint8_t>& out)
 {
@@ -107,7 +121,44 @@ static void EncodeRow(const std::vector<uint8_t>& row, std::vector<uint8_t>& out
     out.insert(out.end(), {0, 0});
 }
 
-// Writes the two benchmark files.
+// Steps (runs, absolute runs, line ends and the end) in each RLE8 file, by path: the decoding's work beside its pixels.
+static std::map<std::string, size_t> runLengthSteps;
+
+// Counts the steps of an RLE8 stream.
+static size_t CountSteps(const std::vector<uint8_t>& stream)
+{
+    size_t steps = 0;
+    for (size_t at = 0; at + 2 <= stream.size(); steps++) {
+        uint8_t count = stream[at], value = stream[at + 1];
+        at += 2;
+        if (count == 0 && value == 2)
+            at += 2;
+        else if (count == 0 && value >= 3)
+            at += (value + 1u) & ~1u;
+    }
+    return steps;
+}
+
+// Writes an RLE8 file of the picture that index() gives, over a palette of 256 colours.
+static std::string WriteRunLengthFile(const char* name, uint8_t (*index)(int, int))
+{
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < 256; i++)
+        palette.insert(palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0});
+    std::vector<uint8_t> stream;
+    std::vector<uint8_t> row(kSide);
+    for (int y = 0; y < kSide; y++) {
+        for (int x = 0; x < kSide; x++)
+            row[size_t(x)] = index(x, y);
+        EncodeRow(row, stream);
+    }
+    stream.insert(stream.end(), {0, 1});
+    std::string path = WriteBmp(name, 8, 1, palette, stream);
+    runLengthSteps[path] = CountSteps(stream);
+    return path;
+}
+
+// Writes the three benchmark files.
 static void MakeFiles()
 {
     std::vector<uint8_t> pixels;
@@ -118,19 +169,44 @@ static void MakeFiles()
             pixels.push_back(uint8_t(PictureIndex(x, y) + x / 8));
         }
     trueColourPath = WriteBmp("true-colour.bmp", 24, 0, {}, pixels);
+    smoothRunsPath = WriteRunLengthFile("runs-smooth.bmp", PictureIndex);
+    ditheredRunsPath = WriteRunLengthFile("runs-dithered.bmp", DitheredIndex);
+}
 
-    std::vector<uint8_t> palette;
-    for (int i = 0; i < 256; i++)
-        palette.insert(palette.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0});
-    std::vector<uint8_t> stream;
-    std::vector<uint8_t> row(kSide);
-    for (int y = 0; y < kSide; y++) {
-        for (int x = 0; x < kSide; x++)
-            row[size_t(x)] = PictureIndex(x, y);
-        EncodeRow(row, stream);
+// Reads the whole file into a new block, unbuffered, as LoadDibImage reads it; the floor of any reader.
+static void ReadFile(benchmark::State& state, const std::string* path)
+{
+    for (auto _ : state) {
+        FILE* file = fopen(path->c_str(), "rb");
+        if (!file) {
+            state.SkipWithError("fopen failed");
+            return;
+        }
+        setvbuf(file, nullptr, _IONBF, 0);
+        fseek(file, 0, SEEK_END);
+        long size = ftell(file);
+        fseek(file, 0, SEEK_SET);
+        unsigned char* data = static_cast<unsigned char*>(malloc(size_t(size)));
+        size_t got = fread(data, 1, size_t(size), file);
+        fclose(file);
+        if (got != size_t(size)) {
+            free(data);
+            state.SkipWithError("short read");
+            return;
+        }
+        benchmark::DoNotOptimize(data[0]);
+        free(data);
     }
-    stream.insert(stream.end(), {0, 1});
-    runLengthPath = WriteBmp("run-length.bmp", 8, 1, palette, stream);
+}
+
+// A memcpy of one decoded picture (kSide x kSide x 3 bytes) between two blocks held throughout.
+static void Memcpy(benchmark::State& state)
+{
+    std::vector<unsigned char> from(size_t(kSide) * kSide * 3, 7), to(from.size());
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
 }
 
 // LoadDibImage, then the release of what it handed over.
@@ -145,6 +221,9 @@ static void Ours(benchmark::State& state, const std::string* path)
         benchmark::DoNotOptimize(image->pixels[0]);
         ReleaseDibImage(image);
     }
+    auto steps = runLengthSteps.find(*path);
+    if (steps != runLengthSteps.end())
+        state.SetLabel(std::to_string(steps->second) + " steps");
 }
 
 // stb_image asked for three channels.
@@ -154,7 +233,7 @@ static void Stb(benchmark::State& state, const std::string* path)
         int width, height, channels;
         unsigned char* pixels = stbi_load(path->c_str(), &width, &height, &channels, 3);
         if (!pixels) {
-            state.SkipWithError("stbi_load failed");
+            state.SkipWithError(stbi_failure_reason());
             return;
         }
         benchmark::DoNotOptimize(pixels[0]);
@@ -182,8 +261,14 @@ static void Sdl(benchmark::State& state, const std::string* path)
 BENCHMARK_CAPTURE(Ours, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Stb, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Sdl, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Ours, RunLength8, &runLengthPath)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Sdl, RunLength8, &runLengthPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadFile, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Ours, RunLength8Smooth, &smoothRunsPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Stb, RunLength8Smooth, &smoothRunsPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Sdl, RunLength8Smooth, &smoothRunsPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Ours, RunLength8Dithered, &ditheredRunsPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Stb, RunLength8Dithered, &ditheredRunsPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Sdl, RunLength8Dithered, &ditheredRunsPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy)->Name("Memcpy/Picture")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -192,7 +277,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     unlink(trueColourPath.c_str());
-    unlink(runLengthPath.c_str());
+    unlink(smoothRunsPath.c_str());
+    unlink(ditheredRunsPath.c_str());
     rmdir(benchFolder.c_str());
     return 0;
 }

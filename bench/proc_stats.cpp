@@ -59,6 +59,16 @@ static double StatCpuSeconds(const std::string& path, std::string* name)
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Time on a processor in seconds from a schedstat file (its first field, in nanoseconds), or -1 without one.
+static double ScheduledSeconds(const std::string& path)
+{
+    std::ifstream file(path);
+    unsigned long long nanoseconds = 0;
+    if (!(file >> nanoseconds))
+        return -1;
+    return static_cast<double>(nanoseconds) * 1e-9;
+}
+
 double ProcessCpuSeconds(pid_t pid) { return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat", nullptr); }
 
 double ThreadCpuSeconds(pid_t pid, const std::string& namePrefix)
@@ -72,9 +82,11 @@ double ThreadCpuSeconds(pid_t pid, const std::string& namePrefix)
         if (entry->d_name[0] == '.')
             continue;
         std::string name;
-        double seconds = StatCpuSeconds(folder + "/" + entry->d_name + "/stat", &name);
+        std::string thread = folder + "/" + entry->d_name;
+        double seconds = StatCpuSeconds(thread + "/stat", &name);
         if (seconds >= 0 && name.compare(0, namePrefix.size(), namePrefix) == 0) {
-            found = seconds;
+            double precise = ScheduledSeconds(thread + "/schedstat");
+            found = precise >= 0 ? precise : seconds;
             break;
         }
     }

@@ -14,7 +14,8 @@ long HeapInUseKiB();
 long PeakResidentKiB(pid_t pid);
 // User plus system processor time of the whole process, in seconds, or -1.
 double ProcessCpuSeconds(pid_t pid);
-// User plus system processor time of the first thread whose name starts with the prefix, in seconds, or -1.
+// Processor time of the first thread whose name starts with the prefix, in seconds (to the nanosecond where the
+// kernel keeps scheduler figures, else in clock ticks), or -1.
 double ThreadCpuSeconds(pid_t pid, const std::string& namePrefix);
 // Number of open file descriptors of the process, or -1.
 int OpenFileCount(pid_t pid);

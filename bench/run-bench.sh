@@ -37,6 +37,7 @@ done
 cat "$out"/switch_no_* >"$out/switch_no"
 cat "$out"/switch_yes_* >"$out/switch_yes"
 step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
+<<<<<<< HEAD
 # The openings timed from outside, and the frame rate, on two cores: display, window manager and demo all pinned.
 for ((i = 1; i <= switch_runs; i++)); do
   step "opening_$i" taskset -c 0,1 "$display" --wm -- env LP_NUM_THREADS=2 bash "$here/open_figures.sh" "$build" 5
@@ -44,6 +45,10 @@ done
 cat "$out"/opening_* >"$out/opening"
 step frame_two taskset -c 0,1 "$display" -- env LP_NUM_THREADS=2 "$build/vz-bench-frame" "$run" "$frame_rounds"
 step music "$build/vz-bench-music" "$run" 300
+=======
+step heap "$display" --wm -- bash "$here/heap_kinds.sh" "$build"
+step music "$build/vz-bench-music" "$run" 20
+>>>>>>> main
 [ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv
 
 # Switch times by direction: a windowed start's odd switches go to fullscreen, a fullscreen start's to a window.
@@ -72,13 +77,32 @@ own=$(value frame render_own_allocs_per_frame); other=$(value frame render_other
 all=$(value frame process_allocs_per_frame)
 minimised=$(value desktop minimised_core_percent); minimised_music=$(value desktop minimised_music_core_percent)
 demo_peak=$(value desktop demo_peak_kib); minimal_peak=$(value desktop minimal_peak_kib)
-music=$(value music music_core_percent)
+music=$(value music music_core_percent); music_latency=$(value music music_latency_ms)
+music_frames=$(value music music_buffer_frames); drawing_music=$(value desktop drawing_music_core_percent)
+music_audio=$(value music music_audio_seconds); music_wall=$(value music music_wall_seconds)
+# Paced when the sound took about as long to write as it lasts; otherwise the figure is not a real-time one.
+music_paced=$(awk -v a="${music_audio:-0}" -v w="${music_wall:-0}" 'BEGIN { print (a > 0 && w >= 0.9 * a) ? 1 : 0 }')
 # Microseconds per load of the reader benchmark $1 (e.g. Ours/TrueColour24).
-reader_us() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
+reader_us() { awk -F, -v n="\"$1\"" '$1 == n && $3 != "" { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
 # Time of our reader over another's on one file, from the reader benchmark.
 reader_ratio() { awk -v a="$(reader_us "$1")" -v b="$(reader_us "$2")" 'BEGIN { if (a && b) printf "%.2f", a / b; else printf "?" }'; }
+# The reader benchmark $1's time, or the reason it gave for refusing the file.
+reader_shown() {
+  local us; us=$(reader_us "$1")
+  [ -n "$us" ] && { echo "$us us"; return; }
+  awk -F, -v n="\"$1\"" '$1 == n && $9 == "true" { gsub(/"/, "", $10); print "refuses (" $10 ")" }' "$out/reader"
+}
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 above=$(awk -v a="${demo_peak:-0}" -v b="${minimal_peak:-0}" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
+# Resident memory of kind $1 (smaps_kinds.awk) in the demo and the minimal window, and the demo's extra in MiB.
+rss_kind() {
+  local d m; d=$(value desktop "demo_rss_$1_kib"); m=$(value desktop "minimal_rss_$1_kib")
+  awk -v d="${d:-0}" -v m="${m:-0}" 'BEGIN { printf "%.1f MiB|%.1f MiB|%+.1f MiB", d / 1024, m / 1024, (d - m) / 1024 }'
+}
+heap_kib() { local v; v=$(value heap "heap_$1_kib"); echo "${v:-0}"; }
+own_heap=$(( $(heap_kib ours) + $(heap_kib textures) ))
+textures_real=$(value heap textures_real_kib)
+own_above=$(awk -v a="$own_heap" -v b="${textures_real:-0}" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 
 row() { printf '%-54s %-16s %-16s %-18s %-12s %s\n' "$@"; }
 echo
@@ -117,13 +141,37 @@ row "Processor time minimised, 10 s (music included)" "${minimised:-?} %" "" "mu
     "< 2 %" "$(verdict "${minimised:-99} < 2")"
 row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "$(mib "${minimal_peak:-0}")" \
     "+${above} MiB" "<= 20 MiB" "$(verdict "${above} <= 20")"
-row "Music rendering, the demo's settings" "${music:-?} %" "" "of one core" "< 0.5 %" \
-    "$(verdict "${music:-99} < 0.5")"
+for kind in llvm heap anonymous mesa openmpt fonts files sdl stacks; do
+  IFS='|' read -r demo_kind minimal_kind extra_kind < <(rss_kind "$kind")
+  row "  resident after start-up: $kind" "$demo_kind" "$minimal_kind" "$extra_kind" "" ""
+done
+row "Heap at its peak: ours + textures / their texels" "$(mib "$own_heap")" "$(mib "${textures_real:-0}")" \
+    "+${own_above} MiB" "<= 4 MiB" "$(verdict "${textures_real:-0} > 0 && ${own_above} <= 4")"
+printf '%-54s %s\n' "  heap at its peak, the rest" "tune $(mib "$(heap_kib tune)"), font lists $(mib "$(heap_kib font_lists)"),\
+ fontconfig $(mib "$(heap_kib fontconfig)"), the driver's $(mib "$(heap_kib driver)")"
+row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" \
+    "${music_audio:-?} s in ${music_wall:-?} s" "< 0.3 %" "$(verdict "${music_paced} && ${music:-99} < 0.3")"
+row "  music while the demo draws" "${drawing_music:-?} %" "" "of one core" "< 0.3 %" \
+    "$(verdict "${drawing_music:-99} < 0.3")"
+row "  music while the demo is minimised" "${minimised_music:-?} %" "" "of one core" "< 0.3 %" \
+    "$(verdict "${minimised_music:-99} < 0.3")"
 if [ -s "$out/reader" ]; then
-  row "BMP reader, 24-bit 1024 x 1024: ours / stb_image" "$(reader_us Ours/TrueColour24) us" \
-      "$(reader_us Stb/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Stb/TrueColour24)" "" ""
-  row "BMP reader, 24-bit 1024 x 1024: ours / SDL_LoadBMP" "$(reader_us Ours/TrueColour24) us" \
-      "$(reader_us Sdl/TrueColour24) us" "$(reader_ratio Ours/TrueColour24 Sdl/TrueColour24)" "" ""
-  row "BMP reader, RLE8 1024 x 1024: ours / SDL_LoadBMP" "$(reader_us Ours/RunLength8) us" \
-      "$(reader_us Sdl/RunLength8) us" "$(reader_ratio Ours/RunLength8 Sdl/RunLength8)" "" ""
+  true_colour=$(reader_ratio Ours/TrueColour24 ReadFile/TrueColour24)
+  row "BMP reader, 24-bit 1024 x 1024: ours / reading the file" "$(reader_shown Ours/TrueColour24)" \
+      "$(reader_shown ReadFile/TrueColour24)" "${true_colour}" "<= 1.5" "$(verdict "${true_colour/\?/99} <= 1.5")"
+  row "BMP reader, 24-bit 1024 x 1024: ours / stb_image" "$(reader_shown Ours/TrueColour24)" \
+      "$(reader_shown Stb/TrueColour24)" "$(reader_ratio Ours/TrueColour24 Stb/TrueColour24)" "" ""
+  row "BMP reader, 24-bit 1024 x 1024: ours / SDL_LoadBMP" "$(reader_shown Ours/TrueColour24)" \
+      "$(reader_shown Sdl/TrueColour24)" "$(reader_ratio Ours/TrueColour24 Sdl/TrueColour24)" "" ""
+  for kind in Smooth Dithered; do
+    runs=$(reader_ratio "Ours/RunLength8$kind" Memcpy/Picture)
+    label=$(echo "$kind" | tr '[:upper:]' '[:lower:]')
+    steps=$(awk -F, -v n="\"Ours/RunLength8$kind\"" '$1 == n { gsub(/"/, "", $8); print $8 }' "$out/reader")
+    row "BMP reader, RLE8 $label 1024 x 1024: ours / memcpy" "$(reader_shown "Ours/RunLength8$kind")" \
+        "$(reader_shown Memcpy/Picture)" "${runs}" "<= 3" "$(verdict "${runs/\?/99} <= 3")"
+    row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
+    row "BMP reader, RLE8 $label 1024 x 1024: ours / SDL_LoadBMP" "$(reader_shown "Ours/RunLength8$kind")" \
+        "$(reader_shown "Sdl/RunLength8$kind")" "$(reader_ratio "Ours/RunLength8$kind" "Sdl/RunLength8$kind")" "" ""
+    row "BMP reader, RLE8 $label 1024 x 1024: stb_image" "" "$(reader_shown "Stb/RunLength8$kind")" "" "" ""
+  done
 fi

@@ -1,7 +1,11 @@
 // bassmod.h -- the five calls of the module-music library that the demo plays its tune with.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "platform/win_types.h"
+#endif
 
 // Our meanings of the load-flag bits (the demo passes 0x2206); unknown bits are ignored
 #define MUSIC_FLAG_SOFT_STEREO 0x0002  // narrowed stereo separation, kind to headphones

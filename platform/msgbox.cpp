@@ -123,8 +123,6 @@ static int ShowSdlBox(const SDL_MessageBoxData* data, int* pressed)
     return result;
 }
 
-// Shows an SDL message box (Yes or OK on Return, No on Escape; the close button answers No or OK); with no display
-// the caption and text go to standard error and the first button is the answer.
 // True when a Wayland compositor answers on WAYLAND_DISPLAY (a name in XDG_RUNTIME_DIR, or a full path).
 static bool WaylandDisplayAnswers()
 {
@@ -151,6 +149,8 @@ static bool WaylandDisplayAnswers()
 // compositor answers; the two are told apart by asking the compositor.
 static bool ZenityFoundNoDisplay() { return !SDL_getenv("DISPLAY") && !WaylandDisplayAnswers(); }
 
+// Shows an SDL message box (Yes or OK on Return, No on Escape; the close button answers No or OK); with no display
+// the caption and text go to standard error and the first button is the answer.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
@@ -198,6 +198,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         // close, so the program ends here as a quit does; otherwise the window gets the quit request
         if (!LayerAnyWindow())
             std::exit(0);
+        box.ending = 0;
         SDL_Event quit = {};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);

@@ -4,12 +4,17 @@
 #include <deque>
 #include <set>
 
+// One recorded event: a release (its name) or a box (an empty name and the box).
+struct SeamEvent {
+    std::string release;
+    SeamBox box;
+};
+
 static struct {
     std::set<std::string> failing;       // names of calls that tests made fail
     std::deque<int> boxAnswers;          // scripted answers for the next message boxes
     bool silenceBoxes;                   // unscripted boxes answer with their first button unseen
-    std::vector<SeamBox> boxes;          // every box asked for
-    std::vector<std::string> releases;   // releases in the order they happened
+    std::vector<SeamEvent> events;       // boxes asked for and releases, in the order they happened
     std::function<void()> swapHook;      // run by SwapBuffers
     bool recording;                      // a test has set or reset a seam: boxes and releases are recorded
 } seams;
@@ -34,9 +39,31 @@ void SeamSilenceBoxes(bool silence)
     seams.silenceBoxes = silence;
 }
 
-const std::vector<SeamBox>& SeamBoxes() { return seams.boxes; }
+std::vector<SeamBox> SeamBoxes()
+{
+    std::vector<SeamBox> boxes;
+    for (const SeamEvent& event : seams.events)
+        if (event.release.empty())
+            boxes.push_back(event.box);
+    return boxes;
+}
 
-const std::vector<std::string>& SeamReleases() { return seams.releases; }
+std::vector<std::string> SeamReleases()
+{
+    std::vector<std::string> releases;
+    for (const SeamEvent& event : seams.events)
+        if (!event.release.empty())
+            releases.push_back(event.release);
+    return releases;
+}
+
+std::vector<std::string> SeamEvents()
+{
+    std::vector<std::string> events;
+    for (const SeamEvent& event : seams.events)
+        events.push_back(event.release.empty() ? "box: " + event.box.text : event.release);
+    return events;
+}
 
 void SeamSetSwapHook(std::function<void()> hook)
 {
@@ -49,8 +76,7 @@ void SeamReset()
     seams.failing.clear();
     seams.boxAnswers.clear();
     seams.silenceBoxes = false;
-    seams.boxes.clear();
-    seams.releases.clear();
+    seams.events.clear();
     seams.swapHook = nullptr;
     seams.recording = true;
 }
@@ -58,7 +84,7 @@ void SeamReset()
 bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int firstButton, int* answer)
 {
     if (seams.recording)
-        seams.boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});
+        seams.events.push_back({"", {owner, text ? text : "", caption ? caption : "", flags}});
     if (seams.boxAnswers.empty()) {
         *answer = firstButton;
         return seams.silenceBoxes;
@@ -71,7 +97,7 @@ bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, 
 void SeamRecordRelease(const char* what)
 {
     if (seams.recording)
-        seams.releases.push_back(what);
+        seams.events.push_back({what, {}});
 }
 
 void SeamRunSwapHook()

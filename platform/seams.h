@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "platform/win_types.h"
+#endif
 
 // One message box as it was asked for.
 struct SeamBox {
@@ -24,11 +28,14 @@ bool SeamShouldFail(const char* name);
 void SeamScriptBoxAnswers(const std::vector<int>& answers);
 // While on, boxes without a scripted answer are not shown either and answer with their first button (OK or Yes).
 void SeamSilenceBoxes(bool silence);
-// Every message box asked for since the last reset (also when scripted).
-const std::vector<SeamBox>& SeamBoxes();
+// Every message box asked for since the last reset (also when scripted), in order.
+std::vector<SeamBox> SeamBoxes();
 // Releases of platform resources in the order they happened ("ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)",
 // "wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClassA").
-const std::vector<std::string>& SeamReleases();
+std::vector<std::string> SeamReleases();
+// Boxes and releases together in the one order they happened: each release by its name as above, each box as
+// "box: " and its text.
+std::vector<std::string> SeamEvents();
 // Called by SwapBuffers before it presents, once per idle pass of the main loop.
 void SeamSetSwapHook(std::function<void()> hook);
 // Clears every seam: no failures, no scripted answers, boxes shown, empty records, no hook.

@@ -1,6 +1,12 @@
-// win32.h -- the umbrella header: the whole Win32 subset and the music calls that the demo is written against.
+// win32.h -- the umbrella header: the Win32 the demo is written against (the real one on Windows, our subset on
+// Linux) and the music calls.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#else
 #include "platform/win_types.h"
 #include "platform/win_window.h"
 #include "platform/win_msgbox.h"
@@ -8,7 +14,10 @@
 #include "platform/win_file.h"
 #include "platform/win_gl.h"
 #include "platform/win_font.h"
+#endif
 #include "platform/bassmod.h"
 
+#ifndef _WIN32
 // The program's entry point, called once by the start-up code.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+#endif

@@ -523,22 +523,29 @@ static void PostWindowEvent(HWND window, const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        // The close button is a system command, as on Windows: its default processing sends the close request.
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        // As Windows does: the size first, then one deactivation with the minimised flag (the focus loss that
+        // follows sends no second one).
         if (!window->minimised) {
             window->minimised = true;
-            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_INACTIVE, 1), 0);
             PostMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
+            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_INACTIVE, 1), 0);
+            if (win.activeWindow == window)
+                win.activeWindow = nullptr;
         }
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
+        // The restored size, then one activation (the focus gain that follows sends no second one).
         if (window->minimised) {
             window->minimised = false;
             PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(window->clientWidth, window->clientHeight));
             PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, 0), 0);
+            win.activeWindow = window;
         }
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -1,8 +1,11 @@
-// fake_scene.cpp -- the stand-in scene of the shell's tests: SetUpScene, RenderFrame and DeleteTextFont that count.
+// fake_scene.cpp -- the stand-in scene of the shell's tests: SetUpScene, RenderFrame and DeleteTextFont that count;
+// DeleteTextFont also checks that a context is current.
 #include "tests/fake_scene.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
+#include "platform/win32.h"
 #include "scene/caption.h"
 #include "scene/frame.h"
 #include "scene/setup.h"
@@ -27,4 +30,10 @@ bool RenderFrame()
     return true;
 }
 
-void DeleteTextFont() { ++fakeScene.fontDeletes; }
+// The font lists belong to a context: deleting them with none current would leave them to leak.
+void DeleteTextFont()
+{
+    ++fakeScene.fontDeletes;
+    if (!wglGetCurrentContext())
+        ADD_FAILURE() << "DeleteTextFont with no rendering context current";
+}

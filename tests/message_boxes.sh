@@ -27,7 +27,7 @@ helpers() { pgrep -P "$pid" | tr '\n' ' '; }
 # True when none of the processes $1 is left.
 all_gone() {
   local p
-  for p in $1; do kill -0 "$p" 2>/dev/null && return 1; done
+  for p in $1; do process_gone "$p" || return 1; done
   return 0
 }
 
@@ -90,7 +90,7 @@ for signal in HUP QUIT KILL; do
   if wait_until '[ -z "$(window_id "Start FullScreen?")" ] && all_gone "'"$kids"'"' 20; then
     pass "SIG$signal: no box and no helper process is left"
   else
-    fail "SIG$signal: left behind: box ${box}, helpers $(for k in $kids; do kill -0 "$k" 2>/dev/null && echo "$k"; done)"
+    fail "SIG$signal: left behind: box ${box}, helpers $(for k in $kids; do process_gone "$k" || echo "$k"; done)"
     for k in $kids; do kill -9 "$k" 2>/dev/null; done
   fi
 done

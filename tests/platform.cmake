@@ -1,3 +1,4 @@
 # Tests of the Win32 subset over SDL2.
 vz_test(test_platform SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_platform.cpp LIBS platform PkgConfig::SDL2)
-vz_test(test_frame_pacing SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_frame_pacing.cpp LIBS platform PkgConfig::SDL2)
+vz_test(test_frame_pacing SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_frame_pacing.cpp LIBS platform PkgConfig::SDL2
+        TIMEOUT 60)

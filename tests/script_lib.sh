@@ -84,3 +84,10 @@ thread_by_name() {
 peak_rss_kib() {
   awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status
 }
+
+# True when process $1 has ended: no such process, or one that has died and waits for its new parent to reap it.
+process_gone() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -z "$state" ] || [ "$state" = Z ]
+}

@@ -6,5 +6,5 @@ vz_test(test_demo_window SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_demo_window.cp
 vz_test(test_main_loop SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_main_loop.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fake_scene.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/fixture_module.cpp LIBS shell PkgConfig::SDL2)
 vz_script_test(demo_run_wm demo_run.sh WM)
-vz_script_test(demo_run_bare demo_run.sh)
+vz_script_test(demo_run_bare demo_run.sh TIMEOUT 60)
 vz_script_test(message_boxes message_boxes.sh WM)

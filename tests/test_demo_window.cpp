@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "platform/win32.h"
 #include "shell/demo_window.h"
+#include "shell/window_proc.h"
 #include "tests/fake_scene.h"
 
 namespace {
@@ -30,9 +31,15 @@ protected:
     }
     void TearDown() override
     {
+        // Whatever the case left behind is closed with boxes unseen: a release that fails here must not wait for a
+        // viewer, and is told as the case's failure instead.
         SeamReset();
+        SeamSilenceBoxes(true);
         if (mainWindow || glContext || windowDC)
             CloseDemoWindow();
+        for (const SeamBox& box : SeamBoxes())
+            ADD_FAILURE() << "closing what the case left: " << box.caption << ": " << box.text;
+        SeamReset();
         // Leave no class behind for the next case.
         UnregisterClassA("OpenGL", appInstance);
         isFullscreen = true;
@@ -101,7 +108,9 @@ TEST_F(DemoWindowTest, EachOpeningFailureIsReportedAfterEverythingIsReleased)
         EXPECT_EQ(SeamBoxes()[0].caption, "ERROR");
         EXPECT_EQ(SeamBoxes()[0].flags, kError);
         EXPECT_EQ(SeamBoxes()[0].owner, nullptr);
-        EXPECT_EQ(SeamReleases(), ReleasesAfter(failure.call));
+        Strings events = ReleasesAfter(failure.call);
+        events.push_back(std::string("box: ") + failure.text);
+        EXPECT_EQ(SeamEvents(), events) << "the box comes after every release";
         EXPECT_EQ(mainWindow, nullptr);
         EXPECT_EQ(windowDC, nullptr);
         EXPECT_EQ(glContext, nullptr);
@@ -205,18 +214,28 @@ TEST_F(DemoWindowTest, FullscreenDrawsIntoA640By480Picture)
 
 struct CloseFailure {
     const char* call;
-    Strings texts;
+    Strings events;  // releases and boxes in order: each box right after the release that failed
 };
 
 TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
 {
     const CloseFailure failures[] = {
-        {"wglMakeCurrent(NULL)", {"Release Of DC And RC Failed."}},
-        {"wglDeleteContext", {"Release Rendering Context Failed."}},
-        {"ReleaseDC", {"Release Device Context Failed."}},
-        {"UnregisterClassA", {"Could Not Unregister Class."}},
+        {"wglMakeCurrent(NULL)",
+         {"wglMakeCurrent(NULL)", "box: Release Of DC And RC Failed.", "wglDeleteContext", "ReleaseDC",
+          "DestroyWindow", "UnregisterClassA"}},
+        {"wglDeleteContext",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "box: Release Rendering Context Failed.", "ReleaseDC",
+          "DestroyWindow", "UnregisterClassA"}},
+        {"ReleaseDC",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "box: Release Device Context Failed.",
+          "DestroyWindow", "UnregisterClassA"}},
+        {"UnregisterClassA",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClassA",
+          "box: Could Not Unregister Class."}},
         // A window that cannot be destroyed still holds its class.
-        {"DestroyWindow", {"Could Not Release hWnd.", "Could Not Unregister Class."}},
+        {"DestroyWindow",
+         {"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "box: Could Not Release hWnd.",
+          "UnregisterClassA", "box: Could Not Unregister Class."}},
     };
     for (const CloseFailure& failure : failures) {
         SCOPED_TRACE(failure.call);
@@ -227,20 +246,17 @@ TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
         HGLRC context = glContext;
         SeamFailCall(failure.call);
         CloseDemoWindow();
-        ASSERT_EQ(SeamBoxes().size(), failure.texts.size());
-        for (size_t i = 0; i < failure.texts.size(); ++i) {
-            EXPECT_EQ(SeamBoxes()[i].text, failure.texts[i]);
-            EXPECT_EQ(SeamBoxes()[i].caption, "SHUTDOWN ERROR");
-            EXPECT_EQ(SeamBoxes()[i].flags, kShutdown);
-            EXPECT_EQ(SeamBoxes()[i].owner, nullptr);
+        EXPECT_EQ(SeamEvents(), failure.events);
+        for (const SeamBox& box : SeamBoxes()) {
+            EXPECT_EQ(box.caption, "SHUTDOWN ERROR");
+            EXPECT_EQ(box.flags, kShutdown);
+            EXPECT_EQ(box.owner, nullptr);
         }
-        EXPECT_EQ(SeamReleases(), (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
-                                           "UnregisterClassA"}));
         EXPECT_EQ(mainWindow, nullptr);
         EXPECT_EQ(windowDC, nullptr);
         EXPECT_EQ(glContext, nullptr);
         // A failed unregistering empties the instance handle.
-        if (failure.texts.back() == "Could Not Unregister Class.") {
+        if (failure.events.back() == "box: Could Not Unregister Class.") {
             EXPECT_EQ(appInstance, nullptr);
         } else {
             EXPECT_NE(appInstance, nullptr);
@@ -262,9 +278,8 @@ TEST_F(DemoWindowTest, ReopeningFailureReleasesOnlyModeAndClass)
     SeamSilenceBoxes(true);
     SeamFailCall("CreateWindowExA");
     EXPECT_FALSE(OpenDemoWindow("VORNA ZAVA 2006 DEMO", 640, 480, 16, true));
-    EXPECT_EQ(SeamReleases(), (Strings{"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)", "UnregisterClassA"}));
-    ASSERT_EQ(SeamBoxes().size(), 1u);
-    EXPECT_EQ(SeamBoxes()[0].text, "Window Creation Error.");
+    EXPECT_EQ(SeamEvents(), (Strings{"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)", "UnregisterClassA",
+                                     "box: Window Creation Error."}));
 }
 
 TEST_F(DemoWindowTest, WindowedClientAreaIsTheSizeAskedFor)
@@ -317,6 +332,28 @@ TEST_F(DemoWindowTest, ResizeViewportOnARealContext)
     EXPECT_EQ(Projection(), identity);
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(DemoWindowTest, SizeMessagesFitTheLiveContextsViewportAndProjection)
+{
+    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    const struct {
+        int width, height;    // the client size the message reports
+        int viewportHeight;   // the viewport's height: a height of 0 counts as 1
+    } sizes[] = {{320, 200, 200}, {200, 320, 320}, {1, 479, 479}, {640, 0, 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        EXPECT_EQ(DemoWindowProc(mainWindow, WM_SIZE, SIZE_RESTORED, static_cast<LPARAM>(MAKELONG(size.width, size.height))), 0);
+        GLint viewport[4] = {-1, -1, -1, -1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 0);
+        EXPECT_EQ(viewport[1], 0);
+        EXPECT_EQ(viewport[2], size.width);
+        EXPECT_EQ(viewport[3], size.viewportHeight);
+        const std::vector<double> projection = Projection();
+        const double aspect = static_cast<double>(size.width) / size.viewportHeight;
+        EXPECT_NEAR(projection[5] / projection[0], aspect, aspect * 1e-6) << "the matrix is kept in single precision";
+    }
 }
 
 TEST_F(DemoWindowTest, ResizeViewportWithoutAContextChangesNothing)

@@ -167,6 +167,64 @@ static std::vector<std::vector<uint32_t>> TrueColourRows(int width, int height)
     return rows;
 }
 
+// A 24-bit picture of pseudo-random colours, so that any byte put in the wrong place shows.
+static std::vector<std::vector<uint32_t>> ScatteredRows(int width, int height)
+{
+    std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(height),
+                                            std::vector<uint32_t>(static_cast<size_t>(width)));
+    uint32_t state = 12345;
+    for (std::vector<uint32_t>& row : rows)
+        for (uint32_t& colour : row) {
+            state = state * 1103515245u + 12345u;
+            colour = state >> 8;
+        }
+    return rows;
+}
+
+// An RLE8 stream of pseudo-random steps (runs and absolute runs of every short length, line ends, deltas), written
+// beside the picture it paints: rows of indices, bottom first, -1 for pixels that it leaves black.
+static void ScatteredRunLengths(int width, int height, Bytes* stream, std::vector<std::vector<int>>* rows)
+{
+    rows->assign(size_t(height), std::vector<int>(size_t(width), -1));
+    uint32_t state = 777;
+    auto next = [&state](uint32_t limit) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 12) % limit;
+    };
+    int x = 0, y = 0;
+    while (y < height) {
+        uint32_t step = next(12);
+        int room = width - x;
+        if (step < 5 && room > 0) {
+            int count = 1 + int(next(12));
+            uint8_t index = uint8_t(next(256));
+            stream->insert(stream->end(), {uint8_t(count), index});
+            for (int i = 0; i < count && x < width; i++)
+                (*rows)[size_t(y)][size_t(x++)] = index;
+        } else if (step < 9 && room >= 3) {
+            int count = 3 + int(next(uint32_t(room - 2 < 10 ? room - 2 : 10)));
+            stream->insert(stream->end(), {0, uint8_t(count)});
+            for (int i = 0; i < count; i++) {
+                uint8_t index = uint8_t(next(256));
+                stream->push_back(index);
+                (*rows)[size_t(y)][size_t(x++)] = index;
+            }
+            if (count & 1)
+                stream->push_back(0);
+        } else if (step == 9 && room > 0 && y + 1 < height) {
+            int right = int(next(uint32_t(room))), up = int(next(2));
+            stream->insert(stream->end(), {0, 2, uint8_t(right), uint8_t(up)});
+            x += right;
+            y += up;
+        } else {
+            stream->insert(stream->end(), {0, 0});
+            x = 0;
+            y++;
+        }
+    }
+    stream->insert(stream->end(), {0, 1});
+}
+
 // One file of the table of pixel layouts: its size and bit count, what else its layout holds, the pixel rows it
 // stores (palette indices or colours, in the order stored) and, where the rows do not tell, the colours it gives.
 struct PackedCase {
@@ -306,6 +364,49 @@ static std::vector<DibValidCase> MakeValidCases()
     }
     cases.push_back(ValidRle("RLE8 runs at the end of a full row paint nothing", 8, 2, {2, 1, 3, 9, 0, 0, 1, 2, 0, 1},
                              {{1, 1}, {2, -1}}));
+    for (int width : {9, 10, 31}) {
+        Bytes stream;
+        std::vector<std::vector<int>> rows;
+        ScatteredRunLengths(width, 40, &stream, &rows);
+        cases.push_back(ValidRle("RLE8 runs and absolute runs of every short length, " + std::to_string(width) +
+                                     " wide, with line ends and deltas",
+                                 8, width, stream, rows));
+    }
+    {
+        Bytes stream;
+        std::vector<std::vector<int>> rows;
+        ScatteredRunLengths(31, 40, &stream, &rows);
+        DibFileLayout layout = RleLayout(8, 31, -40, stream);
+        std::vector<uint32_t> colours;
+        for (size_t y = rows.size(); y-- > 0;)
+            for (int index : rows[y])
+                colours.push_back(index < 0 ? 0 : layout.palette[size_t(index)]);
+        cases.push_back(Valid("top-down RLE8 of scattered steps, 31 wide", layout, colours));
+    }
+    struct TrueColourSize {
+        int width;
+        int height;
+    };
+    // Widths around the whole-block steps of the colour swap, in place (multiples of 4) and row by row; a picture
+    // larger than one read of the in-place path.
+    for (TrueColourSize size : {TrueColourSize{16, 3}, {20, 3}, {21, 3}, {37, 2}, {64, 2}, {300, 240}}) {
+        for (bool topDown : {false, true}) {
+            DibFileLayout layout;
+            layout.width = size.width;
+            layout.height = topDown ? -size.height : size.height;
+            std::vector<std::vector<uint32_t>> rows = ScatteredRows(size.width, size.height);
+            layout.pixels = PackRows(24, size.width, rows);
+            std::vector<std::vector<uint32_t>> shown(rows);
+            if (topDown)
+                shown.assign(rows.rbegin(), rows.rend());
+            for (std::vector<uint32_t>& row : shown)
+                for (uint32_t& colour : row)
+                    colour &= 0xFFFFFF;
+            cases.push_back(Valid(std::string(topDown ? "top-down " : "") + "24-bit " + std::to_string(size.width) +
+                                      " x " + std::to_string(size.height) + " of scattered colours",
+                                  layout, Flatten(shown)));
+        }
+    }
     {
         DibFileLayout layout = RleLayout(8, 3, -2, {3, 1, 0, 0, 1, 2, 0, 1});
         cases.push_back(Valid("top-down RLE8 becomes bottom-up", layout,

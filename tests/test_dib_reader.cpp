@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +143,8 @@ TEST(DibReader, TheFocusWindowExists)
 TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
 {
     FocusWindow();
+    // Fresh blocks come filled with a non-zero byte, so that pixels the reader never writes cannot pass as black.
+    mallopt(M_PERTURB, 0x5a);
     for (const DibValidCase& test : ValidDibCases()) {
         SCOPED_TRACE(test.name);
         LoadOutcome outcome = Load(WriteFile("valid.bmp", test.file).c_str());
@@ -152,6 +155,7 @@ TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
         EXPECT_EQ(outcome.pixels, ColourBytes(test.colours));
         EXPECT_EQ(outcome.openFilesAfter, outcome.openFilesBefore);
     }
+    mallopt(M_PERTURB, 0);
 }
 
 TEST(DibReader, RefusesBadFilesWithTheirText)

@@ -68,9 +68,15 @@ protected:
     }
     void TearDown() override
     {
+        // Whatever the case left behind is closed with boxes unseen: a release that fails here must not wait for a
+        // viewer, and is told as the case's failure instead.
         SeamReset();
+        SeamSilenceBoxes(true);
         if (mainWindow || glContext || windowDC)
             CloseDemoWindow();
+        for (const SeamBox& box : SeamBoxes())
+            ADD_FAILURE() << "closing what the case left: " << box.caption << ": " << box.text;
+        SeamReset();
         UnregisterClassA("OpenGL", GetModuleHandleA(nullptr));
         BASSMOD_Free();
         std::string command = "rm -rf '" + folder + "'";

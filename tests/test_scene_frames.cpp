@@ -13,6 +13,10 @@
 #include "test_scene_context.h"
 #include "textures/texture_load.h"
 
+// Mesa's software driver keeps a vertex buffer of every context that has drawn in feedback mode past the context's
+// deletion; the leak checker of the sanitizer build is told so for this program alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+
 namespace {
 
 const GLint kFeedbackFloats = 1 << 16;  // room for one frame's vertices, clipped pieces included

@@ -1,7 +1,11 @@
 // test_window_proc.cpp -- the demo window's procedure: what each message does to the key and activity state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/seams.h"
 #include "platform/win32.h"
@@ -110,15 +114,79 @@ TEST_F(WindowProcTest, KeyUpClearsOnlyItsKey)
     EXPECT_FALSE(TakeQuit());
 }
 
+// The bytes of the program's memory just outside the key table, where a key code beyond it would land: up to
+// kBefore bytes below the table and kAfter above it, as far as the table's own mapping reaches.
+const size_t kBefore = 64;
+const size_t kAfter = 512;
+
+struct TableSurroundings {
+    size_t before = 0;                 // bytes readable below the table
+    size_t after = 0;                  // bytes readable above it
+    std::vector<unsigned char> bytes;  // the bytes below, then the bytes above
+};
+
+// One byte of the program's memory, read past the address checker's guard zones.
+__attribute__((no_sanitize("address"))) unsigned char ByteAt(uintptr_t address)
+{
+    return *reinterpret_cast<const volatile unsigned char*>(address);
+}
+
+TableSurroundings ReadTableSurroundings()
+{
+    TableSurroundings around;
+    const uintptr_t table = reinterpret_cast<uintptr_t>(keyDown);
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return around;
+    unsigned long start = 0, end = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps))
+        if (std::sscanf(line, "%lx-%lx", &start, &end) == 2 && start <= table && table < end)
+            break;
+    std::fclose(maps);
+    if (!(start <= table && table < end))
+        return around;
+    around.before = std::min<size_t>(kBefore, table - start);
+    around.after = end > table + sizeof keyDown ? std::min<size_t>(kAfter, end - table - sizeof keyDown) : 0;
+    for (size_t k = around.before; k > 0; --k)
+        around.bytes.push_back(ByteAt(table - k));
+    for (size_t k = 0; k < around.after; ++k)
+        around.bytes.push_back(ByteAt(table + sizeof keyDown + k));
+    return around;
+}
+
+// Every key code that would land within the surroundings: just above the table, and the largest codes, which wrap
+// round to just below it.
+std::vector<WPARAM> CodesBeyondTheTable(const TableSurroundings& around)
+{
+    std::vector<WPARAM> codes;
+    for (size_t k = 0; k < around.after; ++k)
+        codes.push_back(WPARAM(256 + k));
+    for (size_t k = 1; k <= around.before; ++k)
+        codes.push_back(WPARAM(0) - k);
+    return codes;
+}
+
 TEST_F(WindowProcTest, KeyCodesBeyondTheTableChangeNothing)
 {
+    const TableSurroundings start = ReadTableSurroundings();
+    ASSERT_GT(start.after, 0u) << "the memory after the key table is not readable here";
     bool before[256];
     std::memcpy(before, keyDown, sizeof before);
-    for (WPARAM code : {WPARAM(256), WPARAM(0x1FF), WPARAM(~WPARAM(0))}) {
-        DemoWindowProc(window, WM_KEYDOWN, code, 1);
-        DemoWindowProc(window, WM_KEYUP, code, 1);
+    // Key-downs and key-ups apart: a stray down writes a 1 that its up would wipe out again.
+    for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP)}) {
+        SCOPED_TRACE(message == WM_KEYDOWN ? "key-downs" : "key-ups");
+        for (WPARAM code : CodesBeyondTheTable(start))
+            DemoWindowProc(window, message, code, 1);
+        const TableSurroundings now = ReadTableSurroundings();
+        ASSERT_EQ(now.bytes.size(), start.bytes.size());
+        for (size_t k = 0; k < now.bytes.size(); ++k) {
+            const long offset = k < start.before ? -static_cast<long>(start.before - k)
+                                                 : static_cast<long>(256 + k - start.before);
+            EXPECT_EQ(now.bytes[k], start.bytes[k]) << "the byte at key table + " << offset;
+        }
+        EXPECT_EQ(std::memcmp(before, keyDown, sizeof before), 0);
     }
-    EXPECT_EQ(std::memcmp(before, keyDown, sizeof before), 0);
     EXPECT_FALSE(TakeQuit());
 }
 

@@ -154,5 +154,29 @@ wait_exit 100
 grep -q 'Start FullScreen?' "$work/err" && fail "the closed start question was taken as no box: $(cat "$work/err")" \
   || pass "the closed start question answered No, with nothing printed"
 
+# Ended while zenity shows the start question: by SIGTERM the program ends at once with status 0; however it ends,
+# zenity goes with it.
+if [ "$mode" = only ]; then
+  for signal in TERM KILL; do
+    unset DISPLAY
+    start_in "$run" "$demo"
+    export DISPLAY=$x_display
+    if wait_until 'pgrep -P "$pid" -x zenity' 100; then
+      helper=$(pgrep -P "$pid" -x zenity)
+      sleep 0.5
+      kill -s "$signal" "$pid"
+      wait_exit 20
+      [ "$signal" = KILL ] || { [ "$status" = 0 ] && pass "SIGTERM at zenity's start question exits 0 at once" \
+        || fail "SIGTERM at zenity's start question: status $status"; }
+      wait_until "process_gone $helper" 10 && pass "SIG$signal: zenity goes with the program" \
+        || fail "SIG$signal: zenity $helper is left"
+      kill "$helper" 2>/dev/null
+    else
+      fail "no zenity for the start question"
+      wait_exit 10
+    fi
+  done
+fi
+
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

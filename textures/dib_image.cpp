@@ -1,18 +1,18 @@
 // dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
 #include "textures/dib_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/open_file.h"
 #include "platform/win32.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define DIB_HAS_SSSE3_PATH 1
+#endif
 
 static const int64_t kMaxSide = 16384;           // longest side accepted, in pixels
 // Most decoded pixels accepted (2048 x 2048, 12 MiB of output): 64 times the demo's largest texture, and small
@@ -232,19 +232,60 @@ static void ConvertIndexedRows(const DibHeader* header, const unsigned char* sou
     }
 }
 
+// Swaps blue and red of packed 3-byte pixels one at a time; in and out may be the same block.
+static void SwapRedBluePlain(const unsigned char* in, unsigned char* out, size_t pixels)
+{
+    for (size_t i = 0; i < pixels; i++, in += 3, out += 3) {
+        unsigned char blue = in[0];
+        unsigned char green = in[1];
+        unsigned char red = in[2];
+        out[0] = red;
+        out[1] = green;
+        out[2] = blue;
+    }
+}
+
+#ifdef DIB_HAS_SSSE3_PATH
+// Swaps blue and red five pixels (15 bytes) a step with one byte shuffle of a 16-byte block; returns the pixels it
+// did. The 16th byte of each store is the next pixel's first byte unchanged, and the next block is loaded before
+// that store, so the pixels may be swapped in place.
+__attribute__((target("ssse3"))) static size_t SwapRedBlueSsse3(const unsigned char* in, unsigned char* out,
+                                                                size_t pixels)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    size_t bytes = pixels * 3;
+    if (bytes < 32)
+        return 0;
+    size_t at = 0;
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    for (; at + 15 + 16 <= bytes; at += 15) {
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at + 15));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_shuffle_epi8(block, order));
+        block = next;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_shuffle_epi8(block, order));
+    return (at + 15) / 3;
+}
+#endif
+
+// Turns blue, green, red pixels into red, green, blue; in and out may be the same block, or blocks apart.
+static void SwapRedBlue(const unsigned char* in, unsigned char* out, size_t pixels)
+{
+    size_t done = 0;
+#ifdef DIB_HAS_SSSE3_PATH
+    static const bool hasSsse3 = __builtin_cpu_supports("ssse3");
+    if (hasSsse3)
+        done = SwapRedBlueSsse3(in, out, pixels);
+#endif
+    SwapRedBluePlain(in + 3 * done, out + 3 * done, pixels - done);
+}
+
 // Converts 24-bit rows: blue, green, red becomes red, green, blue.
 static void ConvertTrueColourRows(const DibHeader* header, const unsigned char* source, size_t stride,
                                   unsigned char* pixels)
 {
-    for (int64_t y = 0; y < header->height; y++) {
-        const unsigned char* in = source + y * stride;
-        unsigned char* out = OutputRow(header, pixels, y);
-        for (int64_t x = 0; x < header->width; x++, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
+    for (int64_t y = 0; y < header->height; y++)
+        SwapRedBlue(source + y * stride, OutputRow(header, pixels, y), size_t(header->width));
 }
 
 // Converts 16- and 32-bit rows through the channel masks.
@@ -274,66 +315,199 @@ static void ConvertMaskedRows(const DibHeader* header, const unsigned char* sour
     }
 }
 
-// Paints one palette index into the output at column x of the given file row.
-static inline void PutIndex(const DibHeader* header, unsigned char* row, int64_t x, unsigned index)
+// A place in the output in file rows (storage order) and columns.
+struct RunCursor {
+    int64_t row;
+    int64_t x;
+};
+
+// Clears the output from one place up to row y, column x (both in file rows, storage order).
+static void ClearGap(const DibHeader* header, unsigned char* pixels, RunCursor from, int64_t y, int64_t x)
 {
-    memcpy(row + x * 3, header->palette[index], 3);
+    size_t width = size_t(header->width);
+    if (y > header->height || (y == header->height && x > 0)) {
+        y = header->height;
+        x = 0;
+    }
+    if (!header->topDown) {
+        size_t start = (size_t(from.row) * width + size_t(from.x)) * 3;
+        size_t stop = (size_t(y) * width + size_t(x)) * 3;
+        if (stop > start)
+            memset(pixels + start, 0, stop - start);
+        return;
+    }
+    for (; from.row < y; from.row++, from.x = 0)
+        memset(OutputRow(header, pixels, from.row) + from.x * 3, 0, (width - size_t(from.x)) * 3);
+    if (x > from.x)
+        memset(OutputRow(header, pixels, y) + from.x * 3, 0, size_t(x - from.x) * 3);
 }
 
-// Decodes an RLE8 or RLE4 stream; runs are clipped to their row, and the pixels it never reaches stay black.
+// Fills count pixels from out with one colour, eight pixels (24 bytes) a store where the row has room for them;
+// a store may run past the run's end inside the row, whose later pixels are painted or cleared afterwards.
+static inline void FillRun(unsigned char* out, const unsigned char* rowEnd, const unsigned char* eight, size_t count)
+{
+    unsigned char* end = out + 3 * count;
+    if (rowEnd - out >= 24) {
+        memcpy(out, eight, 24);
+        out += 24;
+        while (out < end && rowEnd - out >= 24) {
+            memcpy(out, eight, 24);
+            out += 24;
+        }
+    }
+    for (; out < end; out += 3)
+        memcpy(out, eight, 3);
+}
+
+// Paints count palette colours of the given indices from out, four pixels a step where the row has room and the
+// stream has the bytes; each pixel is a 4-byte store whose last byte the next pixel or a later pass overwrites.
+static inline void PutIndices(unsigned char* out, const unsigned char* rowEnd, const unsigned char (*colours)[4],
+                              const unsigned char* indices, const unsigned char* streamEnd, size_t count)
+{
+    size_t i = 0;
+    for (; i < count && rowEnd - out >= 16 && streamEnd - (indices + i) >= 4; i += 4, out += 12) {
+        memcpy(out, colours[indices[i]], 4);
+        memcpy(out + 3, colours[indices[i + 1]], 4);
+        memcpy(out + 6, colours[indices[i + 2]], 4);
+        memcpy(out + 9, colours[indices[i + 3]], 4);
+    }
+    if (i >= count)
+        return;
+    for (; i < count; i++, out += 3)
+        memcpy(out, colours[indices[i]], 3);
+}
+
+// Paints the RLE8 steps that make most of a stream while the row has room for nine more pixels: a run of one to
+// eight pixels as one 24-byte store, an absolute run of three to eight as eight 4-byte stores (the pixels past the
+// run's end are painted again or cleared later). Stops at any other step and returns where it stopped.
+static inline size_t PaintShortSteps(const unsigned char* stream, size_t length, size_t at, unsigned char* row,
+                                     int64_t* column, int64_t lastRoomy, const unsigned char (*colours)[4],
+                                     const unsigned char (*eights)[24])
+{
+    int64_t x = *column;
+    while (at + 2 <= length && x <= lastRoomy) {
+        unsigned count = stream[at];
+        unsigned value = stream[at + 1];
+        if (count - 1u < 8u) {
+            memcpy(row + x * 3, eights[value], 24);
+            x += count;
+            at += 2;
+            continue;
+        }
+        if (count != 0 || value - 3u >= 6u || at + 10 > length)
+            break;
+        unsigned char* out = row + x * 3;
+        const unsigned char* indices = stream + at + 2;
+        for (int i = 0; i < 8; i++)
+            memcpy(out + 3 * i, colours[indices[i]], 4);
+        x += value;
+        at += 2 + ((value + 1) & ~1u);
+    }
+    *column = x;
+    return at;
+}
+
+// Decodes an RLE8 or RLE4 stream; runs are clipped to their row, and the pixels it never reaches are black.
+// The stream only ever moves forward, so each stretch that it skips (line ends, deltas, the end) is cleared once,
+// just before the next paint or at the end, and nothing is cleared twice.
 static void DecodeRunLengths(const DibHeader* header, const unsigned char* stream, size_t length,
                              unsigned char* pixels)
 {
     bool isRle4 = header->compression == kCompressionRle4;
     int64_t width = header->width;
+    size_t rowBytes = size_t(width) * 3;
+    const unsigned char* streamEnd = stream + length;
+    // Each palette colour as a 4-byte entry and as eight pixels in a row, for whole-word stores.
+    unsigned char colours[256][4];
+    unsigned char eights[256][24];
+    for (int i = 0; i < 256; i++) {
+        memcpy(colours[i], header->palette[i], 3);
+        colours[i][3] = 0;
+        for (int k = 0; k < 8; k++)
+            memcpy(eights[i] + 3 * k, header->palette[i], 3);
+    }
+    RunCursor painted = {0, 0};  // where painting stopped, while line ends or deltas have moved on from it
+    bool skipped = false;        // the decoding has moved on from `painted` without painting
     int64_t x = 0;
     int64_t y = 0;
     size_t at = 0;
     unsigned char* row = OutputRow(header, pixels, 0);
     while (at + 2 <= length) {
+        if (!isRle4 && !skipped) {
+            at = PaintShortSteps(stream, length, at, row, &x, width - 9, colours, eights);
+            if (at + 2 > length)
+                break;
+        }
         unsigned count = stream[at];
         unsigned value = stream[at + 1];
         at += 2;
         if (count > 0) {
             int64_t end = x + count < width ? x + count : width;
-            for (int64_t i = 0; x < end; x++, i++) {
-                unsigned index = isRle4 ? ((i & 1) ? value & 0x0f : value >> 4) : value;
-                PutIndex(header, row, x, index);
+            if (end <= x)
+                continue;
+            if (skipped) {
+                ClearGap(header, pixels, painted, y, x);
+                skipped = false;
             }
+            if (!isRle4) {
+                FillRun(row + x * 3, row + rowBytes, eights[value], size_t(end - x));
+            } else {
+                for (int64_t i = 0; x + i < end; i++)
+                    memcpy(row + (x + i) * 3, colours[(i & 1) ? value & 0x0f : value >> 4], 3);
+            }
+            x = end;
             continue;
         }
-        if (value == 0) {
-            x = 0;
-            if (++y >= header->height)
-                return;
-            row = OutputRow(header, pixels, y);
-        } else if (value == 1) {
-            return;
-        } else if (value == 2) {
-            if (at + 2 > length)
-                return;
-            x += stream[at];
-            y += stream[at + 1];
-            at += 2;
-            if (x > width || y >= header->height)
-                return;
-            row = OutputRow(header, pixels, y);
-        } else {
-            size_t dataBytes = isRle4 ? (value + 1) / 2 : value;
-            size_t available = length - at;
-            size_t usable = dataBytes < available ? dataBytes : available;
-            size_t pixelsGiven = isRle4 ? (usable * 2 < value ? usable * 2 : value) : usable;
-            int64_t end = x + int64_t(pixelsGiven) < width ? x + int64_t(pixelsGiven) : width;
-            for (int64_t i = 0; x < end; x++, i++) {
-                unsigned index = isRle4 ? ((i & 1) ? stream[at + i / 2] & 0x0f : stream[at + i / 2] >> 4)
-                                        : stream[at + i];
-                PutIndex(header, row, x, index);
+        if (value == 1)
+            break;
+        if (value == 0 || value == 2) {
+            if (!skipped) {
+                painted = {y, x};
+                skipped = true;
             }
-            if (usable < dataBytes)
-                return;
-            at += (dataBytes + 1) & ~size_t(1);
+            if (value == 0) {
+                x = 0;
+                if (++y >= header->height)
+                    break;
+            } else {
+                if (at + 2 > length)
+                    break;
+                x += stream[at];
+                y += stream[at + 1];
+                at += 2;
+                if (x > width || y >= header->height)
+                    break;
+            }
+            row = OutputRow(header, pixels, y);
+            continue;
         }
+        size_t dataBytes = isRle4 ? (value + 1) / 2 : value;
+        size_t available = length - at;
+        size_t usable = dataBytes < available ? dataBytes : available;
+        size_t pixelsGiven = isRle4 ? (usable * 2 < value ? usable * 2 : value) : usable;
+        int64_t end = x + int64_t(pixelsGiven) < width ? x + int64_t(pixelsGiven) : width;
+        if (end > x) {
+            if (skipped) {
+                ClearGap(header, pixels, painted, y, x);
+                skipped = false;
+            }
+            if (!isRle4) {
+                PutIndices(row + x * 3, row + rowBytes, colours, stream + at, streamEnd, size_t(end - x));
+            } else {
+                for (int64_t i = 0; x + i < end; i++) {
+                    unsigned pair = stream[at + size_t(i / 2)];
+                    memcpy(row + (x + i) * 3, colours[(i & 1) ? pair & 0x0f : pair >> 4], 3);
+                }
+            }
+            x = end;
+        }
+        if (usable < dataBytes)
+            break;
+        at += (dataBytes + 1) & ~size_t(1);
     }
+    if (!skipped)
+        painted = {y, x};
+    ClearGap(header, pixels, painted, header->height, 0);
 }
 
 // True for 24-bit files whose rows need no filler (width a multiple of 4): they are read straight into the output.
@@ -342,28 +516,37 @@ static bool IsPackedTrueColour(const DibHeader* header)
     return header->compression == kCompressionRgb && header->bitCount == 24 && header->width % 4 == 0;
 }
 
-// Turns 24-bit rows read straight into the output into red, green, blue, bottom row first.
-static void SwapRowsInPlace(const DibHeader* header, unsigned char* pixels)
+// Reads 24-bit rows that need no filler straight into the output, turning each stretch into red, green, blue
+// while it is still in the cache; false when the file gives fewer bytes than asked for.
+static bool ReadSwappingInPlace(FILE* file, unsigned char* pixels, size_t length)
+{
+    const size_t kStretch = 48 * 4096;  // whole pixels, small enough to stay in the cache between read and swap
+    for (size_t done = 0; done < length;) {
+        size_t part = length - done < kStretch ? length - done : kStretch;
+        if (fread(pixels + done, 1, part, file) != part)
+            return false;
+        SwapRedBlue(pixels + done, pixels + done, part / 3);
+        done += part;
+    }
+    return true;
+}
+
+// Turns the bottom-up rows of a 24-bit picture read in place the right way up when the file stores the top row first.
+static void FlipRowsInPlace(const DibHeader* header, unsigned char* pixels)
 {
     size_t rowBytes = size_t(header->width) * 3;
     int64_t height = header->height;
-    for (int64_t y = 0; y < height; y++) {
-        unsigned char* row = pixels + size_t(y) * rowBytes;
-        for (size_t x = 0; x < rowBytes; x += 3) {
-            unsigned char blue = row[x];
-            row[x] = row[x + 2];
-            row[x + 2] = blue;
-        }
-    }
     if (!header->topDown)
         return;
+    unsigned char keep[4096];
     for (int64_t y = 0; y < height / 2; y++) {
         unsigned char* low = pixels + size_t(y) * rowBytes;
         unsigned char* high = pixels + size_t(height - 1 - y) * rowBytes;
-        for (size_t x = 0; x < rowBytes; x++) {
-            unsigned char keep = low[x];
-            low[x] = high[x];
-            high[x] = keep;
+        for (size_t x = 0; x < rowBytes; x += sizeof keep) {
+            size_t part = rowBytes - x < sizeof keep ? rowBytes - x : sizeof keep;
+            memcpy(keep, low + x, part);
+            memcpy(low + x, high + x, part);
+            memcpy(high + x, keep, part);
         }
     }
 }
@@ -373,7 +556,6 @@ static void ConvertPixels(const DibHeader* header, const unsigned char* source, 
 {
     size_t stride = (size_t(header->width) * header->bitCount + 31) / 32 * 4;
     if (header->compression == kCompressionRle8 || header->compression == kCompressionRle4) {
-        memset(pixels, 0, size_t(header->width) * header->height * 3);
         DecodeRunLengths(header, source, length, pixels);
     } else if (header->bitCount <= 8) {
         ConvertIndexedRows(header, source, stride, pixels);
@@ -426,11 +608,12 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     if (!image) {
         *failure = kOutOfMemoryText;
     } else if (fseek(file, long(header->pixelOffset), SEEK_SET) != 0 ||
-               fread(target, 1, sourceLength, file) != sourceLength) {
+               !(readsInPlace ? ReadSwappingInPlace(file, pixels, sourceLength)
+                              : fread(target, 1, sourceLength, file) == sourceLength)) {
         *failure = kOpenFailedText;
     } else {
         if (readsInPlace)
-            SwapRowsInPlace(header, pixels);
+            FlipRowsInPlace(header, pixels);
         else
             ConvertPixels(header, source, sourceLength, pixels);
         image->width = int32_t(header->width);
@@ -445,32 +628,6 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     ReleaseBlock(source);
     ReleaseBlock(header);
     return image;
-}
-
-// Opens an image for reading without waiting on it; null unless it is a regular file, so that a FIFO, a device or a
-// folder is refused at once instead of blocking the load.
-static FILE* OpenRegularFile(const char* fileName)
-{
-#ifdef _WIN32
-    FILE* file = fopen(fileName, "rb");
-    struct _stat64 info;
-    if (file && (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
-        fclose(file);
-        file = nullptr;
-    }
-    return file;
-#else
-    int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    FILE* file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        close(fd);
-    return file;
-#endif
 }
 
 // Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.

@@ -2,36 +2,17 @@
 #include "textures/texture_load.h"
 
 #include <GL/glu.h>
-#include <fcntl.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/open_file.h"
 #include "textures/dib_image.h"
 
 GLuint sceneTextures[2] = {0, 0};  // 0: floor, 1: cube
 GLuint sparkleTexture = 0;         // the sparkle
 
 static const char* const kSparkleFileName = "texture/image3.bmp";
-
-// True when the file is there and can be opened for reading; never waits on a FIFO or a device.
-static bool FileOpens(const char* fileName)
-{
-#ifdef _WIN32
-    FILE* probe = fopen(fileName, "r");
-    if (probe)
-        fclose(probe);
-    return probe != nullptr;
-#else
-    int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0)
-        close(fd);
-    return fd >= 0;
-#endif
-}
 
 // Makes sparkleTexture, a single-level texture, from the sparkle image; false when the image is missing or bad.
 bool LoadSparkleTexture()

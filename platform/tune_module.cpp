@@ -1,0 +1,62 @@
+// tune_module.cpp -- the tune as both music back ends make it: checks of the file's bytes and the load flags' meanings.
+#include "platform/tune_module.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/music_settings.h"
+
+// The bytes a ProTracker-style module (31 samples, its channel count in the tag at byte 1080) needs for its header,
+// all its patterns and all its sample data; 0 for a file without such a tag.
+static size_t ProtrackerModuleSize(const std::vector<char>& data)
+{
+    const size_t kHeaderSize = 1084, kTagAt = 1080, kOrdersAt = 952, kSampleHeadersAt = 20;
+    if (data.size() < kHeaderSize)
+        return 0;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const char* tag = data.data() + kTagAt;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t channels = 0;
+    if (!std::memcmp(tag, "M.K.", 4) || !std::memcmp(tag, "M!K!", 4) || !std::memcmp(tag, "FLT4", 4))
+        channels = 4;
+    else if (digit(tag[0]) && !std::memcmp(tag + 1, "CHN", 3))
+        channels = static_cast<size_t>(tag[0] - '0');
+    else if (digit(tag[0]) && digit(tag[1]) && (!std::memcmp(tag + 2, "CH", 2) || !std::memcmp(tag + 2, "CN", 2)))
+        channels = static_cast<size_t>((tag[0] - '0') * 10 + (tag[1] - '0'));
+    if (channels == 0)
+        return 0;
+    size_t patterns = 0;
+    for (size_t order = 0; order < 128; ++order)
+        patterns = std::max<size_t>(patterns, bytes[kOrdersAt + order] + 1u);
+    size_t sampleBytes = 0;
+    for (size_t sample = 0; sample < 31; ++sample) {
+        const unsigned char* header = bytes + kSampleHeadersAt + 30 * sample;
+        sampleBytes += 2 * ((static_cast<size_t>(header[22]) << 8) | header[23]);
+    }
+    return kHeaderSize + patterns * 64 * channels * 4 + sampleBytes;
+}
+
+// Applies our meanings of the load flags to a freshly made module.
+static void ApplyLoadFlags(openmpt_module* module, DWORD flags)
+{
+    openmpt_module_set_repeat_count(module, (flags & MUSIC_FLAG_LOOP) ? -1 : 0);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
+                                    (flags & MUSIC_FLAG_RAMP) ? kRampStrength : 0);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                    (flags & MUSIC_FLAG_SMOOTH) ? kSmoothFilterTaps : 1);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
+                                    (flags & MUSIC_FLAG_SOFT_STEREO) ? kSoftStereoSeparation : 100);
+}
+
+openmpt_module* CreateTuneModule(const std::vector<char>& data, DWORD flags)
+{
+    if (data.size() < ProtrackerModuleSize(data))
+        return nullptr;
+    openmpt_module* module = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
+                                                                nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+                                                                nullptr, nullptr);
+    if (!module)
+        return nullptr;
+    ApplyLoadFlags(module, flags);
+    return module;
+}

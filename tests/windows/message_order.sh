@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# message_order.sh -- the same scripted session (start, No, F1, minimise, restore, F1, close) on Linux and under Wine
+# with the logging build of the demo; the window procedure's messages are compared, each known difference named.
+# Usage: message_order.sh BUILD_WINDOWS_DIR LINUX_BUILD_DIR   (run through with-display.sh --wm)
+set -u
+build=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+probe=$build/vornazava-window-probe.exe
+failures=0
+passes=0
+work=$(mktemp -d /tmp/vz-message-order.XXXXXX)
+trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf "$work"' EXIT
+
+. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/wine_lib.sh"
+
+# Presses a key as a person does, held for a tenth of a second.
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+# Waits until the window with this title exists and has the keyboard focus; sets win.
+wait_window() {
+  wait_until '[ -n "$(window_id "'"$1"'")" ]' 300 || { fail "$platform: no window \"$1\""; return 1; }
+  wait_until 'win=$(window_id "'"$1"'"); [ -n "$win" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$win")" ]' 100 \
+    || echo "note: $platform: \"$1\" did not get the focus"
+  win=$(window_id "$1")
+  sleep 1
+}
+
+# Answers a message box: $1 its title, $2 the key for Linux, $3 the key for Wine.
+answer_box() {
+  wait_until '[ -n "$(window_id "'"$1"'")" ]' 300 || { fail "$platform: no box \"$1\""; return 1; }
+  sleep 0.5
+  timeout 5 xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
+  if [ "$platform" = linux ]; then press "$2"; else press "$3"; fi
+}
+
+# Presses F1 and answers the refused-mode question with Yes if it comes; waits for the switched window.
+switch_mode() {
+  press F1
+  wait_until '[ -n "$(window_id "OPENGL")" ] || [ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300
+  if [ -n "$(window_id "OPENGL")" ]; then
+    echo "note: $platform: the fullscreen mode was refused; answered Yes"
+    answer_box OPENGL Return y
+  fi
+  sleep 1
+  wait_window "VORNA ZAVA 2006 DEMO"
+}
+
+# The scripted session in folder $1 with the program started by $2 ...; the log stays in $1/messages.log.
+session() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec setsid "$@" >"$work/$platform.out" 2>"$work/$platform.err") &
+  pid=$!
+  answer_box "Start FullScreen?" Escape n || return 1
+  wait_window "VORNAZAVA2006 Demo" || return 1
+  switch_mode || return 1
+  xdotool windowminimize "$win"
+  sleep 1.5
+  xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
+  sleep 1.5
+  wait_window "VORNA ZAVA 2006 DEMO"
+  switch_mode || return 1
+  xdotool key alt+F4
+  wait_exit 300
+  [ "$status" = 0 ] && pass "$platform: the session ends with status 0" || fail "$platform: exit status $status"
+}
+
+for platform in linux wine; do
+  mkdir -p "$work/$platform"
+  cp -r "$build/run/XMAS2.MOD" "$build/run/texture" "$work/$platform/"
+done
+
+platform=linux
+session "$work/linux" "$linux/vornazava-message-log"
+platform=wine
+wine_fresh_prefix "$build/wine-tests/message-order" || fail "no Wine prefix"
+session "$work/wine" wine "$build/vornazava-message-log.exe"
+
+# The known differences, each with its reason; what is left of the two logs must be the same.
+known() { echo "known: $*"; }
+known "Wine sends messages the layer does not imitate (non-client area, painting, window positions, icons, IME," \
+  "cursor, characters, application activation, WM_CANCELMODE, WM_QUERYOPEN, WM_MOVE): the demo gives them all to" \
+  "default processing, so they are left out of the comparison"
+known "WM_NCCREATE and WM_CREATE: Windows passes the creation record in lParam, the layer none; the demo never" \
+  "reads it, so lParam is not compared there"
+known "the layer asks the window about the screen saver (WM_SYSCOMMAND SC_SCREENSAVE) whenever it is shown or" \
+  "focused, since X has no per-window request to hold it off; Windows asks only when the saver is due"
+known "Wine sends the first WM_SIZE from ShowWindow's position change, the layer (as Windows does) from" \
+  "CreateWindowExA: the first size of each window is compared as if it came right after WM_CREATE"
+known "the window manager iconifies and restores the window itself; Wine reports that as WM_SYSCOMMAND" \
+  "SC_MINIMIZE and SC_RESTORE, the layer only as the change of state that follows"
+known "focus messages (WM_SETFOCUS, WM_KILLFOCUS) go to default processing in the demo, and Wine moves the focus" \
+  "around minimising differently (it gives the minimised window the focus back)"
+known "activations that leave isActive as it was change nothing the demo keeps (Wine deactivates before it" \
+  "minimises, then activates the minimised window): only those that change it are compared, with the minimised flag"
+known "key-ups: a key released after a switch or an answered box reaches whichever window is focused then," \
+  "which the switch's timing decides (and under Wine the refused-mode question takes F1's release)"
+known "Alt+F4 through openbox: the layer delivers the Alt press that starts the shortcut as X does; Wine" \
+  "does not pass it to the window"
+
+# One line per message the comparison keeps, in a form both platforms share, with the rules above applied.
+normalise() {
+  tr -d '\r' <"$1" | awk '
+    function emit(text) { out[++n] = text }
+    {
+      w = $1; m = $2; active = $NF; sub(/^active=/, "", active)
+      if (m == "WM_NCCREATE" || m == "WM_CREATE") {
+        emit(w " " m); if (m == "WM_CREATE") createdAt[w] = n
+      } else if (m == "WM_SIZE" && !(w in sized)) {
+        sized[w] = 1; line = w " " m " " $3 " " $4 " active=" active
+        if (w in createdAt) out[createdAt[w]] = out[createdAt[w]] "\n" line; else emit(line)
+      } else if (m == "WM_SYSCOMMAND" && ($3 == "command=0xf140" || $3 == "command=0xf020" || $3 == "command=0xf120")) {
+      } else if (m == "WM_ACTIVATE") {
+        if (active != last) emit(w " " m " " $4 " active=" active)
+      } else if (m == "WM_KEYDOWN") {
+        emit(w " " m " " $3 " " $4 " active=" active)
+      } else if (m == "WM_SHOWWINDOW" || m == "WM_SIZE" || m == "WM_SYSCOMMAND") {
+        emit(w " " m " " $3 " " (m == "WM_SIZE" ? $4 " " : "") "active=" active)
+      } else if (m == "WM_CLOSE" || m == "WM_DESTROY" || m == "WM_NCDESTROY") {
+        emit(w " " m " active=" active)
+      }
+      last = active
+    }
+    END { for (i = 1; i <= n; i++) print out[i] }'
+}
+
+for platform in linux wine; do
+  tr -d '\r' <"$work/$platform/messages.log" >"$build/wine-tests/messages-$platform.log" 2>/dev/null
+done
+if [ -s "$build/wine-tests/messages-linux.log" ] && [ -s "$build/wine-tests/messages-wine.log" ]; then
+  normalise "$build/wine-tests/messages-linux.log" >"$work/linux.order"
+  normalise "$build/wine-tests/messages-wine.log" >"$work/wine.order"
+  echo "note: $(wc -l <"$build/wine-tests/messages-linux.log") messages logged on Linux," \
+    "$(wc -l <"$build/wine-tests/messages-wine.log") under Wine; $(wc -l <"$work/linux.order") compared"
+  if diff -u "$work/linux.order" "$work/wine.order" >"$work/order.diff"; then
+    pass "the window procedure sees the same messages in the same order on Linux and under Wine"
+  else
+    fail "message order differs (Linux -, Wine +):"
+    cat "$work/order.diff"
+  fi
+else
+  fail "a message log is missing"
+fi
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]

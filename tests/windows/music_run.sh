@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# music_run.sh -- runs the Windows music checks under Wine in a fresh prefix, with the sound going to a file, and
+# checks that what was played reached that file.
+# Usage: music_run.sh BUILD_WINDOWS_DIR
+set -u
+build=$(cd "$1" && pwd)
+failures=0
+passes=0
+work=$(mktemp -d /tmp/vz-wine-music.XXXXXX)
+trap 'wine_stop_prefix; rm -rf "$work"' EXIT
+. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/wine_lib.sh"
+
+wine_fresh_prefix "$build/wine-tests/music" || { fail "no Wine prefix"; echo "$passes passed, $failures failed"; exit 1; }
+mkdir -p "$work/files"
+(cd "$work/files" && wine "$build/vornazava-music-checks.exe" 2>"$work/err" | tr -d '\r') | tee "$work/checks"
+status=${PIPESTATUS[0]}
+grep -q '^0 failed\|, 0 failed$' "$work/checks" && [ "$status" = 0 ] && pass "the music checks under Wine" \
+  || fail "music checks: status $status; $(grep -v -e ALSA -e wine32 "$work/err" | tail -3)"
+rms=$(sox -t raw -e signed -b 16 -c 2 -r 44100 "$audio" -n stat 2>&1 | awk '/RMS +amplitude/{print $NF}')
+awk -v r="${rms:-0}" 'BEGIN{exit !(r > 0.001)}' && pass "the played tune reached the sound output (RMS $rms)" \
+  || fail "sound output silent (RMS ${rms:-none})"
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]

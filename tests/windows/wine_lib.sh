@@ -1,0 +1,32 @@
+# wine_lib.sh -- what the Wine test scripts share: a fresh Wine prefix, a private home whose default ALSA device
+# writes the sound to a file, programs started under Wine, and the window probe's view of the windows.
+# Sourced after script_lib.sh; needs $work.
+
+# Makes a fresh prefix in $1 (inside the build folder) and a private home in $work; sets WINEPREFIX and HOME.
+wine_fresh_prefix() {
+  export WINEPREFIX=$1 HOME=$work/home WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX" "$HOME"
+  audio=$HOME/audio.raw
+  printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$audio" >"$HOME/.asoundrc"
+  local started=$SECONDS
+  wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; return 1; }
+  wineserver -w
+  echo "note: fresh Wine prefix made in $((SECONDS - started)) s"
+}
+
+# Ends the prefix's Wine server and everything still running in it.
+wine_stop_prefix() { [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null; }
+
+# Starts a Windows program under Wine in folder $1, in its own process group; output to $work/out and $work/err;
+# sets pid.
+wine_start_in() {
+  (cd "$1" && WINEDEBUG=-all,err+system exec setsid wine "$2" >"$work/out" 2>"$work/err") &
+  pid=$!
+}
+
+# Prints the probe's list of visible top-level windows and their controls.
+wine_windows() { wine "$probe" 2>/dev/null | tr -d '\r'; }
+
+# The probe's line of the window with this exact title, with the lines of its controls after it.
+wine_window() { wine_windows | awk -v t="window \"$1\" " 'index($0, t) == 1 {on = 1; print; next} /^window/ {on = 0} on'; }

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# wine_run.sh -- the Windows demo under Wine as a viewer uses it: the start question, the window and its scene, F1,
+# Escape, the tune at the sound output, and the caption through Wine's font lists.
+# Usage: wine_run.sh BUILD_WINDOWS_DIR   (run through with-display.sh --wm)
+set -u
+build=$(cd "$1" && pwd)
+exe=$build/vornazava.exe
+probe=$build/vornazava-window-probe.exe
+run=$build/run
+failures=0
+passes=0
+work=$(mktemp -d /tmp/vz-wine-run.XXXXXX)
+trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf "$work"' EXIT
+
+. "$(dirname "$0")/../script_lib.sh"
+. "$(dirname "$0")/wine_lib.sh"
+
+# Presses a key as a person does, held for a tenth of a second.
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+# Width, height, absolute x and y of an X window.
+geometry() {
+  [ -n "$1" ] || return 1
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF}
+    END{print w, h, x, y}'
+}
+
+# The mean of an ImageMagick expression over the X window $1's picture (0 to 1).
+window_mean() {
+  read -r w h x y <<<"$(geometry "$1")"
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -fx "$2" -format '%[fx:mean]' info:
+}
+
+wine_fresh_prefix "$build/wine-tests/run" || { fail "no Wine prefix"; echo "$passes passed, $failures failed"; exit 1; }
+screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
+wine_start_in "$run" "$exe"
+
+# The start question: the same title, text and buttons as on Linux; N is No's key.
+if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 600; then
+  box=$(wine_window "Start FullScreen?")
+  grep -qF 'control "Static" "Would You Like To Run In Fullscreen Mode?"' <<<"$box" \
+    && pass "start question's text" || fail "start question: $box"
+  grep -qF 'control "Button" "&Yes"' <<<"$box" && grep -qF 'control "Button" "&No"' <<<"$box" \
+    && pass "start question has Yes and No" || fail "start question's buttons: $box"
+  xdotool key --window "$(window_id "Start FullScreen?")" n 2>/dev/null
+else
+  fail "no start question"
+fi
+
+# No: a framed window with a 640 x 480 client area and the lit scene in it.
+if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 300; then
+  win=$(window_id "VORNAZAVA2006 Demo")
+  line=$(wine_window "VORNAZAVA2006 Demo" | head -1)
+  grep -qF 'client 640x480 at 0,0' <<<"$line" && pass "windowed: client area 640 x 480, outer corner at 0,0" \
+    || fail "windowed: $line"
+  read -r w h _ <<<"$(geometry "$win")"
+  [ "$w $h" = "640 480" ] && pass "windowed: X client window 640 x 480" || fail "windowed: X window $w x $h"
+  sleep 2
+  bright=$(window_mean "$win" 'intensity')
+  red=$(window_mean "$win" 'r>0.5 && g<0.3 && b<0.3')
+  awk -v b="$bright" -v r="$red" 'BEGIN{exit !(b > 0.1 && r > 0.01)}' \
+    && pass "the scene is lit (mean intensity $bright, cube red $red)" || fail "scene not lit: intensity $bright, red $red"
+  cp "$work/shot.png" "$build/wine-tests/windowed.png"
+else
+  fail "no demo window after No"
+fi
+
+# F1: fullscreen, or the refused-mode question (answered Yes: windowed) where Wine cannot set 640 x 480 here.
+wait_until 'id=$(window_id "VORNAZAVA2006 Demo"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
+  || echo "note: the demo window did not get the focus"
+press F1
+if wait_until '[ -n "$(window_id "OPENGL")" ] || [ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300; then
+  if [ -n "$(window_id "OPENGL")" ]; then
+    box=$(wine_window "OPENGL")
+    grep -qF 'The Requested Fullscreen Mode Is Not Supported By' <<<"$box" \
+      && pass "F1: the 640 x 480 mode is refused and the viewer is asked about windowed display" \
+      || fail "F1: unexpected OPENGL box: $box"
+    echo "note: F1 under Wine: mode refused: $(grep -m1 'NtUserChangeDisplaySettings' "$work/err" || echo '(no Wine message)')"
+    xdotool key --window "$(window_id "OPENGL")" y 2>/dev/null
+    wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300
+    line=$(wine_window "VORNA ZAVA 2006 DEMO" | head -1)
+    grep -qF 'client 640x480' <<<"$line" && pass "F1, Yes: windowed VORNA ZAVA 2006 DEMO" || fail "F1, Yes: $line"
+  else
+    wait_until '[ "$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")" | cut -d" " -f1-2)" = "640 480" ]' 100
+    line=$(wine_window "VORNA ZAVA 2006 DEMO" | head -1)
+    read -r w h x y <<<"$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")")"
+    echo "note: F1 under Wine: fullscreen; X window ${w}x${h} at $x,$y on a $screen screen; $line"
+    grep -qF 'client 640x480 at 0,0' <<<"$line" && pass "F1: fullscreen popup VORNA ZAVA 2006 DEMO, 640 x 480 at 0,0" \
+      || fail "F1 fullscreen: $line"
+  fi
+else
+  fail "F1: neither the fullscreen window nor the refused-mode question"
+fi
+
+# Escape ends the program with status 0.
+wait_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
+  || echo "note: the switched window did not get the focus"
+press Escape
+wait_exit 300
+[ "$status" = 0 ] && pass "Escape exits 0" || fail "Escape: exit status $status; $(grep -v -e ALSA -e wine32 "$work/err" | tail -3)"
+
+# The tune reached the sound output: Wine's ALSA device wrote 16-bit stereo that is not silent.
+if [ -s "$audio" ]; then
+  rms=$(sox -t raw -e signed -b 16 -c 2 -r 44100 "$audio" -n stat 2>&1 | awk '/RMS +amplitude/{print $NF}')
+  seconds=$(sox -t raw -e signed -b 16 -c 2 -r 44100 "$audio" -n stat 2>&1 | awk '/Length/{print $NF}')
+  awk -v r="${rms:-0}" 'BEGIN{exit !(r > 0.01)}' && pass "the tune reached the sound output (RMS $rms, $seconds s)" \
+    || fail "sound output silent (RMS ${rms:-none})"
+else
+  fail "nothing written to the sound output"
+fi
+
+# The caption through Wine's font lists, drawn in the state a fan-program frame leaves.
+caption=$(cd "$run" && wine "$build/vornazava-caption-probe.exe" 2>/dev/null | tr -d '\r')
+read -r _ program _ frame _ lit _ width _ height <<<"$caption"
+[ "${program:-}" = 1 ] && awk -v l="${lit:-0}" -v w="${width:-0}" -v h="${height:-0}" \
+  'BEGIN{exit !(l > 100 && w > 300 && h >= 8 && h <= 60)}' \
+  && pass "caption drawn in a fan frame: $lit pixels, $width x $height" || fail "caption probe: ${caption:-no output}"
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
