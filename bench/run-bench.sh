@@ -58,6 +58,9 @@ minimised=$(value desktop minimised_core_percent); minimised_music=$(value deskt
 demo_peak=$(value desktop demo_peak_kib); minimal_peak=$(value desktop minimal_peak_kib)
 music=$(value music music_core_percent); music_latency=$(value music music_latency_ms)
 music_frames=$(value music music_buffer_frames); drawing_music=$(value desktop drawing_music_core_percent)
+music_audio=$(value music music_audio_seconds); music_wall=$(value music music_wall_seconds)
+# Paced when the sound took about as long to write as it lasts; otherwise the figure is not a real-time one.
+music_paced=$(awk -v a="${music_audio:-0}" -v w="${music_wall:-0}" 'BEGIN { print (a > 0 && w >= 0.9 * a) ? 1 : 0 }')
 # Microseconds per load of the reader benchmark $1 (e.g. Ours/TrueColour24).
 reader_us() { awk -F, -v n="\"$1\"" '$1 == n && $3 != "" { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
 # Time of our reader over another's on one file, from the reader benchmark.
@@ -113,8 +116,8 @@ row "Heap at its peak: ours + textures / their texels" "$(mib "$own_heap")" "$(m
     "+${own_above} MiB" "<= 4 MiB" "$(verdict "${textures_real:-0} > 0 && ${own_above} <= 4")"
 printf '%-54s %s\n' "  heap at its peak, the rest" "tune $(mib "$(heap_kib tune)"), font lists $(mib "$(heap_kib font_lists)"),\
  fontconfig $(mib "$(heap_kib fontconfig)"), the driver's $(mib "$(heap_kib driver)")"
-row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" "of one core" "< 0.3 %" \
-    "$(verdict "${music:-99} < 0.3")"
+row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" \
+    "${music_audio:-?} s in ${music_wall:-?} s" "< 0.3 %" "$(verdict "${music_paced} && ${music:-99} < 0.3")"
 row "  music while the demo draws" "${drawing_music:-?} %" "" "of one core" "< 0.3 %" \
     "$(verdict "${drawing_music:-99} < 0.3")"
 row "  music while the demo is minimised" "${minimised_music:-?} %" "" "of one core" "< 0.3 %" \
@@ -130,8 +133,10 @@ if [ -s "$out/reader" ]; then
   for kind in Smooth Dithered; do
     runs=$(reader_ratio "Ours/RunLength8$kind" Memcpy/Picture)
     label=$(echo "$kind" | tr '[:upper:]' '[:lower:]')
+    steps=$(awk -F, -v n="\"Ours/RunLength8$kind\"" '$1 == n { gsub(/"/, "", $8); print $8 }' "$out/reader")
     row "BMP reader, RLE8 $label 1024 x 1024: ours / memcpy" "$(reader_shown "Ours/RunLength8$kind")" \
         "$(reader_shown Memcpy/Picture)" "${runs}" "<= 3" "$(verdict "${runs/\?/99} <= 3")"
+    row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
     row "BMP reader, RLE8 $label 1024 x 1024: ours / SDL_LoadBMP" "$(reader_shown "Ours/RunLength8$kind")" \
         "$(reader_shown "Sdl/RunLength8$kind")" "$(reader_ratio "Ours/RunLength8$kind" "Sdl/RunLength8$kind")" "" ""
     row "BMP reader, RLE8 $label 1024 x 1024: stb_image" "" "$(reader_shown "Stb/RunLength8$kind")" "" "" ""
