@@ -118,6 +118,24 @@ if [ "$has_wm" = 1 ]; then
     [ "$status" = 0 ] && pass "Escape in fullscreen exits 0" || fail "fullscreen Escape exit status $status"
   fi
 
+  # Minimised, the demo draws nothing and waits instead of spinning: over 2 s it uses under a tenth of a core, the
+  # tune's rendering included (drawing or spinning it takes a whole core or more).
+  if start_windowed; then
+    xdotool windowminimize "$win"
+    if wait_until 'xprop -id "$win" WM_STATE | grep -q Iconic' 40; then
+      sleep 0.5
+      hz=$(getconf CLK_TCK)
+      before=$(cpu_ticks "$pid"); sleep 2; after=$(cpu_ticks "$pid")
+      used=$(awk -v a="$before" -v b="$after" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 2 * 100 }')
+      awk -v u="$used" 'BEGIN { exit !(u < 10) }' && pass "minimised: ${used} % of a core" \
+        || fail "minimised: ${used} % of a core over 2 s"
+    else
+      fail "the window did not minimise"
+    fi
+    kill -s TERM "$pid"
+    wait_exit 100
+  fi
+
   # Closing through the window manager (Alt+F4 is openbox's close) and by signals.
   if start_windowed; then
     xdotool key alt+F4
