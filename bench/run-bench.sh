@@ -37,18 +37,14 @@ done
 cat "$out"/switch_no_* >"$out/switch_no"
 cat "$out"/switch_yes_* >"$out/switch_yes"
 step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
-<<<<<<< HEAD
+step heap "$display" --wm -- bash "$here/heap_kinds.sh" "$build"
 # The openings timed from outside, and the frame rate, on two cores: display, window manager and demo all pinned.
 for ((i = 1; i <= switch_runs; i++)); do
   step "opening_$i" taskset -c 0,1 "$display" --wm -- env LP_NUM_THREADS=2 bash "$here/open_figures.sh" "$build" 5
 done
 cat "$out"/opening_* >"$out/opening"
 step frame_two taskset -c 0,1 "$display" -- env LP_NUM_THREADS=2 "$build/vz-bench-frame" "$run" "$frame_rounds"
-step music "$build/vz-bench-music" "$run" 300
-=======
-step heap "$display" --wm -- bash "$here/heap_kinds.sh" "$build"
 step music "$build/vz-bench-music" "$run" 20
->>>>>>> main
 [ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv
 
 # Switch times by direction: a windowed start's odd switches go to fullscreen, a fullscreen start's to a window.
