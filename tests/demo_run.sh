@@ -52,6 +52,12 @@ start_windowed() {
   wait_focus "VORNAZAVA2006 Demo"
 }
 
+# Checks that the window titled $1 is in the window manager's fullscreen state (above panels, no frame).
+in_fullscreen_state() {
+  xprop -id "$(window_id "$1")" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN \
+    && pass "\"$1\" is in the window manager's fullscreen state" || fail "\"$1\": $(xprop -id "$(window_id "$1")" _NET_WM_STATE)"
+}
+
 screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
 has_wm=0
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && has_wm=1
@@ -70,6 +76,7 @@ if [ "$has_wm" = 1 ]; then
     press F1
     if wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ] && [ "$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")")" = "$screen 0 0" ]' 100; then
       pass "F1 opens fullscreen titled VORNA ZAVA 2006 DEMO covering the screen"
+      in_fullscreen_state "VORNA ZAVA 2006 DEMO"
     else
       fail "after F1: $(xwininfo -root -tree | grep VORNA)"
     fi
@@ -101,6 +108,7 @@ if [ "$has_wm" = 1 ]; then
   if answer_start Return; then
     if wait_until '[ "$(geometry "$(window_id "VORNAZAVA2006 Demo")")" = "$screen 0 0" ]' 100; then
       pass "Yes opens fullscreen"
+      in_fullscreen_state "VORNAZAVA2006 Demo"
     else
       fail "Yes: $(xwininfo -root -tree | grep VORNA)"
     fi
