@@ -68,7 +68,7 @@ find_window() {
   local title=$1 x y w h id
   if [ "$mode" = only ]; then
     read -r x y w h <<<"$("$regions" "$shot" box)"
-    [ "$w" = 640 ] && [ "$h" -gt 480 ] || return 1
+    [ "$w" = 640 ] && [ "$h" -ge 480 ] || return 1
     wx=$x wy=$((y + h - 480)) tb=$((h - 480))
   else
     id=$(window_id "$title")
@@ -80,15 +80,17 @@ find_window() {
   fi
 }
 
-# Checks a windowed opening titled $1: the window, and its picture filling it.
+# Checks a windowed opening titled $1: the window, its title bar (unless $2 is "untitled"), its picture filling it.
 check_window() {
   if wait_shot 'find_window "'"$1"'"' 20; then
     pass "$1: a 640 x 480 window"
   else
+    cp "$shot" "$build/wayland-$mode-no-window.png"
     fail "$1: no 640 x 480 window ($("$regions" "$shot" box))"
     return 1
   fi
-  [ "$mode" = both ] || { [ "$tb" -gt 8 ] && pass "$1: with a title bar ($tb px)" || fail "$1: no title bar"; }
+  [ "$mode" = both ] || [ "${2:-}" = untitled ] ||
+    { [ "$tb" -gt 8 ] && pass "$1: with a title bar ($tb px)" || fail "$1: no title bar"; }
   if wait_shot 'find_window "'"$1"'" && picture_fills "$wx" "$wy"' 120; then
     pass "$1: the picture fills the window"
   else
@@ -153,6 +155,36 @@ wait_exit 100
 [ "$status" = 0 ] && pass "Escape exits 0" || fail "exit status $status: $(grep -v "^CRITICAL" "$work/err" | head -40)"
 grep -q 'Start FullScreen?' "$work/err" && fail "the closed start question was taken as no box: $(cat "$work/err")" \
   || pass "the closed start question answered No, with nothing printed"
+
+# Yes on Wayland: the first window opens fullscreen, and F1 turns that same native window into a 640 x 480 one.
+# weston puts a window that was never shown windowed where its fullscreen was, so its title bar is above the screen.
+if [ "$mode" = only ]; then
+  unset DISPLAY
+  start_in "$run" "$demo"
+  export DISPLAY=$x_display
+  if wait_until 'pgrep -P "$pid" -x zenity' 100 &&
+    wait_shot 'read -r x y w h <<<"$("$regions" "$shot" box)"; [ "$w" -gt 200 ]' 20; then
+    sleep 0.5
+    press Return
+    if wait_shot 'fullscreen_fills' 120; then
+      pass "Yes: fullscreen, the 4:3 picture between black bars"
+    else
+      cp "$shot" "$build/wayland-$mode-yes.png"
+      fail "Yes: no 4:3 fullscreen picture (left bar lit $(lit 0 0 $((bar - 2)) "$screen_h"))"
+    fi
+    # the pointer goes where the window will be, so that weston draws it over the picture and not beside it
+    xdotool mousemove 8 8 sleep 0.1 mousemove 320 240
+    press F1
+    check_window "VORNA ZAVA 2006 DEMO" untitled
+    sleep 1
+    press Escape
+    wait_exit 100
+    [ "$status" = 0 ] && pass "Yes, F1, Escape exits 0" || fail "after Yes: exit status $status"
+  else
+    fail "no start question from zenity for Yes"
+    wait_exit 10
+  fi
+fi
 
 # Ended while zenity shows the start question: by SIGTERM the program ends at once with status 0; however it ends,
 # zenity goes with it.
