@@ -165,6 +165,63 @@ TEST_F(Music, LoopFlagPlaysPastTheEnd)
     }
 }
 
+// What three measures of two seconds of the tune tell of its rendering.
+struct Rendering {
+    double sideToMid;  // energy of left minus right over that of left plus right: the stereo width
+    double edges;      // energy of the left channel's sample-to-sample steps over its own: the sharpness
+    double jump;       // the largest step of the left channel: a click where a note starts or stops
+};
+
+Rendering Measure(const std::vector<float>& samples, double seconds)
+{
+    Rendering measured = {0, 0, 0};
+    double side = 0, mid = 0, steps = 0, energy = 0;
+    const size_t frames = std::min(samples.size() / 2, static_cast<size_t>(seconds * kRate));
+    for (size_t i = 1; i < frames; ++i) {
+        const double left = samples[2 * i], right = samples[2 * i + 1], step = left - samples[2 * i - 2];
+        side += (left - right) * (left - right);
+        mid += (left + right) * (left + right);
+        steps += step * step;
+        energy += left * left;
+        measured.jump = std::max(measured.jump, std::fabs(step));
+    }
+    measured.sideToMid = mid > 0 ? side / mid : 0;
+    measured.edges = energy > 0 ? steps / energy : 0;
+    return measured;
+}
+
+// The tune's two voices stand hard left and hard right, its sample is a square wave played well below the output
+// rate, and its notes start at full volume: soft stereo narrows the voices (side to mid about 0.11 instead of 0.25),
+// smooth interpolation rounds the square's corners that plain resampling keeps as steps (edges about 0.03 instead
+// of 0.11), and volume ramping softens the note starts (with smooth interpolation a largest step of about 0.2
+// instead of 0.5).
+TEST_F(Music, SoftStereoSmoothAndRampFlagsEachShapeTheSound)
+{
+    struct Row {
+        DWORD flags;
+        bool narrow, smooth, ramped;  // ramped is judged only when smooth, since plain resampling steps hide it
+    };
+    const Row rows[] = {
+        {kDemoFlags, true, true, true},
+        {kDemoFlags & ~MUSIC_FLAG_SOFT_STEREO, false, true, true},
+        {kDemoFlags & ~MUSIC_FLAG_SMOOTH, true, false, true},
+        {kDemoFlags & ~MUSIC_FLAG_RAMP, true, true, false},
+        {MUSIC_FLAG_LOOP, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.flags);
+        std::remove(audio.c_str());
+        const std::vector<float> samples = PlaySeconds(row.flags, 2.0);
+        ASSERT_GE(samples.size(), static_cast<size_t>(2 * kRate * 2));
+        const Rendering measured = Measure(samples, 2.0);
+        EXPECT_EQ(measured.sideToMid < 0.18, row.narrow) << "side to mid " << measured.sideToMid;
+        EXPECT_EQ(measured.edges < 0.06, row.smooth) << "edges " << measured.edges;
+        if (row.smooth) {
+            EXPECT_EQ(measured.jump < 0.35, row.ramped) << "largest step " << measured.jump;
+        }
+    }
+}
+
 TEST_F(Music, UnknownFlagBitsAreIgnored)
 {
     std::vector<float> samples = PlaySeconds(kDemoFlags | 0x80000000u | 0x10u, 6.0);
@@ -178,7 +235,8 @@ TEST_F(Music, LoadFailuresHoldNothing)
     const std::string folder = dir + "/folder.mod";
     const std::string noise = dir + "/noise.mod";
     const std::string huge = dir + "/huge.mod";
-    const std::string locked = dir + "/locked.mod";
+    // A name that nobody can open, root included: a link that leads back to itself.
+    const std::string locked = dir + "/looping.mod";
     WriteBytes(empty, {});
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     std::vector<unsigned char> randomBytes(4096);
@@ -191,8 +249,7 @@ TEST_F(Music, LoadFailuresHoldNothing)
     std::vector<unsigned char> good = MakeTinyModule();
     WriteBytes(huge, good);
     ASSERT_EQ(truncate(huge.c_str(), 64LL * 1024 * 1024 + 1), 0);
-    WriteBytes(locked, good);
-    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(symlink("looping.mod", locked.c_str()), 0);
     // Cut inside its pattern, and one byte short of its sample data.
     const std::string shortPatterns = dir + "/short-patterns.mod";
     const std::string shortSamples = dir + "/short-samples.mod";
@@ -205,14 +262,10 @@ TEST_F(Music, LoadFailuresHoldNothing)
     };
     const Row rows[] = {{"missing", missing},         {"empty", empty},
                         {"directory", folder},        {"random bytes", noise},
-                        {"over 64 MiB", huge},        {"unreadable", locked},
+                        {"over 64 MiB", huge},        {"cannot be opened", locked},
                         {"cut in its patterns", shortPatterns}, {"cut in its samples", shortSamples}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.path == locked && geteuid() == 0) {
-            std::printf("skipping the unreadable row: running as root\n");
-            continue;
-        }
         ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
         EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, row.path.c_str(), 0, 0, kDemoFlags));
         EXPECT_FALSE(BASSMOD_MusicPlay()) << "a tune is held after a failed load";
