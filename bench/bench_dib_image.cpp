@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,24 @@ static void EncodeRow(const std::vector<uint8_t>& row, std::vector<uint8_t>& out
     out.insert(out.end(), {0, 0});
 }
 
+// Steps (runs, absolute runs, line ends and the end) in each RLE8 file, by path: the decoding's work beside its pixels.
+static std::map<std::string, size_t> runLengthSteps;
+
+// Counts the steps of an RLE8 stream.
+static size_t CountSteps(const std::vector<uint8_t>& stream)
+{
+    size_t steps = 0;
+    for (size_t at = 0; at + 2 <= stream.size(); steps++) {
+        uint8_t count = stream[at], value = stream[at + 1];
+        at += 2;
+        if (count == 0 && value == 2)
+            at += 2;
+        else if (count == 0 && value >= 3)
+            at += (value + 1u) & ~1u;
+    }
+    return steps;
+}
+
 // Writes an RLE8 file of the picture that index() gives, over a palette of 256 colours.
 static std::string WriteRunLengthFile(const char* name, uint8_t (*index)(int, int))
 {
@@ -134,7 +153,9 @@ static std::string WriteRunLengthFile(const char* name, uint8_t (*index)(int, in
         EncodeRow(row, stream);
     }
     stream.insert(stream.end(), {0, 1});
-    return WriteBmp(name, 8, 1, palette, stream);
+    std::string path = WriteBmp(name, 8, 1, palette, stream);
+    runLengthSteps[path] = CountSteps(stream);
+    return path;
 }
 
 // Writes the three benchmark files.
@@ -200,6 +221,9 @@ static void Ours(benchmark::State& state, const std::string* path)
         benchmark::DoNotOptimize(image->pixels[0]);
         ReleaseDibImage(image);
     }
+    auto steps = runLengthSteps.find(*path);
+    if (steps != runLengthSteps.end())
+        state.SetLabel(std::to_string(steps->second) + " steps");
 }
 
 // stb_image asked for three channels.

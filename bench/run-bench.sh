@@ -38,6 +38,12 @@ cat "$out"/switch_no_* >"$out/switch_no"
 cat "$out"/switch_yes_* >"$out/switch_yes"
 step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
 step heap "$display" --wm -- bash "$here/heap_kinds.sh" "$build"
+# The openings timed from outside, and the frame rate, on two cores: display, window manager and demo all pinned.
+for ((i = 1; i <= switch_runs; i++)); do
+  step "opening_$i" taskset -c 0,1 "$display" --wm -- env LP_NUM_THREADS=2 bash "$here/open_figures.sh" "$build" 5
+done
+cat "$out"/opening_* >"$out/opening"
+step frame_two taskset -c 0,1 "$display" -- env LP_NUM_THREADS=2 "$build/vz-bench-frame" "$run" "$frame_rounds"
 step music "$build/vz-bench-music" "$run" 20
 [ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv
 
@@ -49,6 +55,17 @@ read -r start_yes start_yes_max < <(values switch_yes start_ms | median_max)
 read -r to_full to_full_max < <(median_max <"$out/to_full")
 read -r to_window to_window_max < <(median_max <"$out/to_window")
 
+# The openings seen from outside (median over every run and round): a fullscreen one against its windowed twin.
+read -r out_no out_no_max < <(values opening no_start_ms | median_max)
+read -r out_yes out_yes_max < <(values opening yes_start_ms | median_max)
+read -r out_full out_full_max < <( (values opening no_to_full_ms; values opening yes_to_full_ms) | median_max)
+read -r out_window out_window_max < <( (values opening no_to_window_ms; values opening yes_to_window_ms) | median_max)
+read -r out_round out_round_max < <(values opening no_round_trip_ms | median_max)
+# The difference $1 - $2 of two figures, or "?" when one is missing.
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && a != "-" && b != "" && b != "-") printf "%.1f", a - b; else printf "?" }'; }
+yes_over_no=$(minus "$out_yes" "$out_no"); full_over_window=$(minus "$out_full" "$out_window")
+ratio_two=$(value frame_two frame_ratio); demo_fps_two=$(value frame_two demo_fps); bare_fps_two=$(value frame_two bare_fps)
+
 demo_fps=$(value frame demo_fps); bare_fps=$(value frame bare_fps); ratio=$(value frame frame_ratio)
 paced_fps=$(value frame paced_fps); refresh_hz=$(value frame refresh_hz)
 paced_ratio=$(awk -v a="${paced_fps:-0}" -v b="${refresh_hz:-0}" 'BEGIN { if (b) printf "%.3f", a / b; else printf "?" }')
@@ -58,6 +75,9 @@ minimised=$(value desktop minimised_core_percent); minimised_music=$(value deskt
 demo_peak=$(value desktop demo_peak_kib); minimal_peak=$(value desktop minimal_peak_kib)
 music=$(value music music_core_percent); music_latency=$(value music music_latency_ms)
 music_frames=$(value music music_buffer_frames); drawing_music=$(value desktop drawing_music_core_percent)
+music_audio=$(value music music_audio_seconds); music_wall=$(value music music_wall_seconds)
+# Paced when the sound took about as long to write as it lasts; otherwise the figure is not a real-time one.
+music_paced=$(awk -v a="${music_audio:-0}" -v w="${music_wall:-0}" 'BEGIN { print (a > 0 && w >= 0.9 * a) ? 1 : 0 }')
 # Microseconds per load of the reader benchmark $1 (e.g. Ours/TrueColour24).
 reader_us() { awk -F, -v n="\"$1\"" '$1 == n && $3 != "" { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
 # Time of our reader over another's on one file, from the reader benchmark.
@@ -101,6 +121,18 @@ row "F1 window -> fullscreen, 2 threads (median, max)" "${to_full} ms" "" "max $
     "$(verdict "${to_full:-999} < 250")"
 row "F1 fullscreen -> window, 2 threads (median, max)" "${to_window} ms" "" "max ${to_window_max} ms" "< 250 ms" \
     "$(verdict "${to_window:-999} < 250")"
+row "Outside, 2 cores: answer No -> first frame (median)" "${out_no} ms" "" "max ${out_no_max} ms" "" ""
+row "Outside, 2 cores: answer Yes -> first frame (median)" "${out_yes} ms" "" "max ${out_yes_max} ms" "" ""
+row "  fullscreen opening over windowed: Yes - No" "${yes_over_no} ms" "" "" "<= 30 ms" \
+    "$(verdict "${yes_over_no/\?/999} <= 30")"
+row "Outside, 2 cores: F1 window -> fullscreen frame" "${out_full} ms" "" "max ${out_full_max} ms" "" ""
+row "Outside, 2 cores: F1 fullscreen -> window frame" "${out_window} ms" "" "max ${out_window_max} ms" "" ""
+row "  fullscreen opening over windowed: F1 each way" "${full_over_window} ms" "" "" "<= 30 ms" \
+    "$(verdict "${full_over_window/\?/999} <= 30")"
+row "Outside, 2 cores: F1, fullscreen frame, F1, window frame" "${out_round} ms" "" "max ${out_round_max} ms" \
+    "< 250 ms" "$(verdict "${out_round/-/999} < 250")"
+row "Frame rate on 2 cores: RenderFrame + swap / clear + swap" "${demo_fps_two:-?} fps" "${bare_fps_two:-?} fps" \
+    "${ratio_two:-?}" "" ""
 row "Processor time minimised, 10 s (music included)" "${minimised:-?} %" "" "music ${minimised_music:-?} %" \
     "< 2 %" "$(verdict "${minimised:-99} < 2")"
 row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "$(mib "${minimal_peak:-0}")" \
@@ -113,8 +145,8 @@ row "Heap at its peak: ours + textures / their texels" "$(mib "$own_heap")" "$(m
     "+${own_above} MiB" "<= 4 MiB" "$(verdict "${textures_real:-0} > 0 && ${own_above} <= 4")"
 printf '%-54s %s\n' "  heap at its peak, the rest" "tune $(mib "$(heap_kib tune)"), font lists $(mib "$(heap_kib font_lists)"),\
  fontconfig $(mib "$(heap_kib fontconfig)"), the driver's $(mib "$(heap_kib driver)")"
-row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" "of one core" "< 0.3 %" \
-    "$(verdict "${music:-99} < 0.3")"
+row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" \
+    "${music_audio:-?} s in ${music_wall:-?} s" "< 0.3 %" "$(verdict "${music_paced} && ${music:-99} < 0.3")"
 row "  music while the demo draws" "${drawing_music:-?} %" "" "of one core" "< 0.3 %" \
     "$(verdict "${drawing_music:-99} < 0.3")"
 row "  music while the demo is minimised" "${minimised_music:-?} %" "" "of one core" "< 0.3 %" \
@@ -130,8 +162,10 @@ if [ -s "$out/reader" ]; then
   for kind in Smooth Dithered; do
     runs=$(reader_ratio "Ours/RunLength8$kind" Memcpy/Picture)
     label=$(echo "$kind" | tr '[:upper:]' '[:lower:]')
+    steps=$(awk -F, -v n="\"Ours/RunLength8$kind\"" '$1 == n { gsub(/"/, "", $8); print $8 }' "$out/reader")
     row "BMP reader, RLE8 $label 1024 x 1024: ours / memcpy" "$(reader_shown "Ours/RunLength8$kind")" \
         "$(reader_shown Memcpy/Picture)" "${runs}" "<= 3" "$(verdict "${runs/\?/99} <= 3")"
+    row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
     row "BMP reader, RLE8 $label 1024 x 1024: ours / SDL_LoadBMP" "$(reader_shown "Ours/RunLength8$kind")" \
         "$(reader_shown "Sdl/RunLength8$kind")" "$(reader_ratio "Ours/RunLength8$kind" "Sdl/RunLength8$kind")" "" ""
     row "BMP reader, RLE8 $label 1024 x 1024: stb_image" "" "$(reader_shown "Stb/RunLength8$kind")" "" "" ""

@@ -159,7 +159,7 @@ if check_window "VORNAZAVA2006 Demo"; then
   press Escape
 fi
 wait_exit 100
-[ "$status" = 0 ] && pass "Escape exits 0" || fail "exit status $status: $(tail -3 "$work/err")"
+[ "$status" = 0 ] && pass "Escape exits 0" || fail "exit status $status: $(grep -v "^CRITICAL" "$work/err" | head -40)"
 grep -q 'Start FullScreen?' "$work/err" && fail "the closed start question was taken as no box: $(cat "$work/err")" \
   || pass "the closed start question answered No, with nothing printed"
 
