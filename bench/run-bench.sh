@@ -38,6 +38,12 @@ cat "$out"/switch_no_* >"$out/switch_no"
 cat "$out"/switch_yes_* >"$out/switch_yes"
 step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
 step heap "$display" --wm -- bash "$here/heap_kinds.sh" "$build"
+# The openings timed from outside, and the frame rate, on two cores: display, window manager and demo all pinned.
+for ((i = 1; i <= switch_runs; i++)); do
+  step "opening_$i" taskset -c 0,1 "$display" --wm -- env LP_NUM_THREADS=2 bash "$here/open_figures.sh" "$build" 5
+done
+cat "$out"/opening_* >"$out/opening"
+step frame_two taskset -c 0,1 "$display" -- env LP_NUM_THREADS=2 "$build/vz-bench-frame" "$run" "$frame_rounds"
 step music "$build/vz-bench-music" "$run" 20
 # The readers and their floors take turns in random order, several times over; the table gives each one's median.
 [ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv \
@@ -51,6 +57,17 @@ read -r start_no start_no_max < <(values switch_no start_ms | median_max)
 read -r start_yes start_yes_max < <(values switch_yes start_ms | median_max)
 read -r to_full to_full_max < <(median_max <"$out/to_full")
 read -r to_window to_window_max < <(median_max <"$out/to_window")
+
+# The openings seen from outside (median over every run and round): a fullscreen one against its windowed twin.
+read -r out_no out_no_max < <(values opening no_start_ms | median_max)
+read -r out_yes out_yes_max < <(values opening yes_start_ms | median_max)
+read -r out_full out_full_max < <( (values opening no_to_full_ms; values opening yes_to_full_ms) | median_max)
+read -r out_window out_window_max < <( (values opening no_to_window_ms; values opening yes_to_window_ms) | median_max)
+read -r out_round out_round_max < <(values opening no_round_trip_ms | median_max)
+# The difference $1 - $2 of two figures, or "?" when one is missing.
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && a != "-" && b != "" && b != "-") printf "%.1f", a - b; else printf "?" }'; }
+yes_over_no=$(minus "$out_yes" "$out_no"); full_over_window=$(minus "$out_full" "$out_window")
+ratio_two=$(value frame_two frame_ratio); demo_fps_two=$(value frame_two demo_fps); bare_fps_two=$(value frame_two bare_fps)
 
 demo_fps=$(value frame demo_fps); bare_fps=$(value frame bare_fps); ratio=$(value frame frame_ratio)
 paced_fps=$(value frame paced_fps); refresh_hz=$(value frame refresh_hz)
@@ -107,6 +124,18 @@ row "F1 window -> fullscreen, 2 threads (median, max)" "${to_full} ms" "" "max $
     "$(verdict "${to_full:-999} < 250")"
 row "F1 fullscreen -> window, 2 threads (median, max)" "${to_window} ms" "" "max ${to_window_max} ms" "< 250 ms" \
     "$(verdict "${to_window:-999} < 250")"
+row "Outside, 2 cores: answer No -> first frame (median)" "${out_no} ms" "" "max ${out_no_max} ms" "" ""
+row "Outside, 2 cores: answer Yes -> first frame (median)" "${out_yes} ms" "" "max ${out_yes_max} ms" "" ""
+row "  fullscreen opening over windowed: Yes - No" "${yes_over_no} ms" "" "" "<= 30 ms" \
+    "$(verdict "${yes_over_no/\?/999} <= 30")"
+row "Outside, 2 cores: F1 window -> fullscreen frame" "${out_full} ms" "" "max ${out_full_max} ms" "" ""
+row "Outside, 2 cores: F1 fullscreen -> window frame" "${out_window} ms" "" "max ${out_window_max} ms" "" ""
+row "  fullscreen opening over windowed: F1 each way" "${full_over_window} ms" "" "" "<= 30 ms" \
+    "$(verdict "${full_over_window/\?/999} <= 30")"
+row "Outside, 2 cores: F1, fullscreen frame, F1, window frame" "${out_round} ms" "" "max ${out_round_max} ms" \
+    "< 250 ms" "$(verdict "${out_round/-/999} < 250")"
+row "Frame rate on 2 cores: RenderFrame + swap / clear + swap" "${demo_fps_two:-?} fps" "${bare_fps_two:-?} fps" \
+    "${ratio_two:-?}" "" ""
 row "Processor time minimised, 10 s (music included)" "${minimised:-?} %" "" "music ${minimised_music:-?} %" \
     "< 2 %" "$(verdict "${minimised:-99} < 2")"
 row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "$(mib "${minimal_peak:-0}")" \

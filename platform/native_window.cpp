@@ -26,6 +26,16 @@ static bool KeepsNativeWindows()
     return driver && std::strcmp(driver, "wayland") == 0;
 }
 
+// True on X11, where a window is made fullscreen only once it is shown. SDL 2.26 makes a window that it creates
+// fullscreen at the screen's size and then, inside SDL_ShowWindow, asks the window manager for fullscreen and waits
+// up to 100 ms for a change of size that never comes. A window shown at its own size first and then switched to
+// desktop fullscreen changes at once, and the wait ends with the window manager's answer.
+static bool FullscreenOnceShown()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
 // Asks SDL for the GL attributes that the pixel-format record names, with the given depth-buffer size.
 static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* format, int depthBits)
 {
@@ -87,7 +97,7 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
         flags |= SDL_WINDOW_BORDERLESS;
     if (window->style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
-    if (window->fullscreen)
+    if (window->fullscreen && !FullscreenOnceShown())
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int depthTries[] = {format->cDepthBits, 24};
     for (int depth : depthTries) {
@@ -105,9 +115,12 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
 
 void LayerShowNativeWindow(HWND window)
 {
-    if (window->fullscreen)
+    bool afterShowing = FullscreenOnceShown();
+    if (window->fullscreen && !afterShowing)
         SDL_SetWindowFullscreen(window->native, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(window->native);
+    if (window->fullscreen && afterShowing)
+        SDL_SetWindowFullscreen(window->native, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void LayerReleaseNativeWindow(HWND window)

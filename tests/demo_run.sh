@@ -52,6 +52,12 @@ start_windowed() {
   wait_focus "VORNAZAVA2006 Demo"
 }
 
+# Checks that the window titled $1 is in the window manager's fullscreen state (above panels, no frame).
+in_fullscreen_state() {
+  xprop -id "$(window_id "$1")" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN \
+    && pass "\"$1\" is in the window manager's fullscreen state" || fail "\"$1\": $(xprop -id "$(window_id "$1")" _NET_WM_STATE)"
+}
+
 screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
 has_wm=0
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && has_wm=1
@@ -70,6 +76,7 @@ if [ "$has_wm" = 1 ]; then
     press F1
     if wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ] && [ "$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")")" = "$screen 0 0" ]' 100; then
       pass "F1 opens fullscreen titled VORNA ZAVA 2006 DEMO covering the screen"
+      in_fullscreen_state "VORNA ZAVA 2006 DEMO"
     else
       fail "after F1: $(xwininfo -root -tree | grep VORNA)"
     fi
@@ -101,6 +108,7 @@ if [ "$has_wm" = 1 ]; then
   if answer_start Return; then
     if wait_until '[ "$(geometry "$(window_id "VORNAZAVA2006 Demo")")" = "$screen 0 0" ]' 100; then
       pass "Yes opens fullscreen"
+      in_fullscreen_state "VORNAZAVA2006 Demo"
     else
       fail "Yes: $(xwininfo -root -tree | grep VORNA)"
     fi
@@ -108,6 +116,24 @@ if [ "$has_wm" = 1 ]; then
     press Escape
     wait_exit 100
     [ "$status" = 0 ] && pass "Escape in fullscreen exits 0" || fail "fullscreen Escape exit status $status"
+  fi
+
+  # Minimised, the demo draws nothing and waits instead of spinning: over 2 s it uses under a tenth of a core, the
+  # tune's rendering included (drawing or spinning it takes a whole core or more).
+  if start_windowed; then
+    xdotool windowminimize "$win"
+    if wait_until 'xprop -id "$win" WM_STATE | grep -q Iconic' 40; then
+      sleep 0.5
+      hz=$(getconf CLK_TCK)
+      before=$(cpu_ticks "$pid"); sleep 2; after=$(cpu_ticks "$pid")
+      used=$(awk -v a="$before" -v b="$after" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 2 * 100 }')
+      awk -v u="$used" 'BEGIN { exit !(u < 10) }' && pass "minimised: ${used} % of a core" \
+        || fail "minimised: ${used} % of a core over 2 s"
+    else
+      fail "the window did not minimise"
+    fi
+    kill -s TERM "$pid"
+    wait_exit 100
   fi
 
   # Closing through the window manager (Alt+F4 is openbox's close) and by signals.

@@ -1,0 +1,118 @@
+// test_window_states.cpp -- a window of the layer under a window manager: minimising and restoring it as its window
+// procedure sees them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace {
+
+// One message as the window procedure received it.
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Received> received;  // the size and activation messages of the test window, in order
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SIZE || message == WM_ACTIVATE)
+        received.push_back({message, wParam, lParam});
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::string Describe(const Received& r)
+{
+    const char* name = r.message == WM_SIZE ? "WM_SIZE" : "WM_ACTIVATE";
+    return std::string(name) + "(" + std::to_string(LOWORD(r.wParam)) + ", " + std::to_string(HIWORD(r.wParam)) +
+           "; " + std::to_string(LOWORD(r.lParam)) + " x " + std::to_string(HIWORD(r.lParam)) + ")";
+}
+
+// Dispatches messages for up to five seconds until one satisfies the condition; true when one did.
+template <typename Condition>
+bool DispatchUntil(Condition done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        for (const Received& r : received)
+            if (done(r))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool IsMinimisedActivation(const Received& r) { return r.message == WM_ACTIVATE && HIWORD(r.wParam) != 0; }
+bool IsRestoredActivation(const Received& r) { return r.message == WM_ACTIVATE && HIWORD(r.wParam) == 0; }
+
+TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = RecordingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "StatesTest";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    RECT frame = {0, 0, 640, 480};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, "StatesTest", "states",
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 16;
+    format.cDepthBits = 16;
+    format.cStencilBits = 1;
+    format.iLayerType = PFD_MAIN_PLANE;
+    ASSERT_EQ(ChoosePixelFormat(dc, &format), 1);
+    ASSERT_TRUE(SetPixelFormat(dc, 1, &format));
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    // The window manager maps the window and gives it the keyboard: the window is active before it is minimised.
+    ASSERT_TRUE(DispatchUntil(IsRestoredActivation));
+    received.clear();
+
+    // Minimised: the size first, 0 x 0, then a deactivation with the minimised flag, and nothing that says active.
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);  // the minimise command's default processing
+    ASSERT_TRUE(DispatchUntil(IsMinimisedActivation)) << received.size() << " messages";
+    std::vector<Received> minimising = received;
+    ASSERT_FALSE(minimising.empty());
+    EXPECT_EQ(minimising[0].message, static_cast<UINT>(WM_SIZE)) << Describe(minimising[0]);
+    EXPECT_EQ(minimising[0].wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+    EXPECT_EQ(minimising[0].lParam, 0);
+    for (const Received& r : minimising)
+        EXPECT_FALSE(IsRestoredActivation(r)) << Describe(r);
+
+    // Restored: the size of the client area again, then an activation without the flag.
+    received.clear();
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(DispatchUntil(IsRestoredActivation)) << received.size() << " messages";
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_SIZE)) << Describe(received[0]);
+    EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+    EXPECT_EQ(received[0].lParam, static_cast<LPARAM>(MAKELONG(640, 480)));
+
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+    UnregisterClassA("StatesTest", windowClass.hInstance);
+}
+
+}  // namespace
