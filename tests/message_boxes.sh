@@ -65,13 +65,13 @@ if wait_box "Start FullScreen?"; then
 fi
 
 # SIGTERM and SIGINT while the start question is open: the program ends within a second with status 0, without
-# opening its window, and the box and its helper go with it.
-for signal in TERM INT; do
+# opening its window, and the box and its helper go with it. Ctrl+C in a terminal sends SIGINT to the helper too.
+for signal in TERM INT INT-to-the-group; do
   start_in "$run" "$demo"
   wait_box "Start FullScreen?" || continue
   kids=$(helpers)
   [ -n "$kids" ] || echo "note: no helper process seen for the box"
-  kill -s "$signal" "$pid"
+  if [ "$signal" = INT-to-the-group ]; then kill -s INT -- -"$pid"; else kill -s "$signal" "$pid"; fi
   wait_exit_watching 20
   [ "$status" = 0 ] && pass "SIG$signal at the start question exits 0 at once" \
     || fail "SIG$signal at the start question: status $status"
