@@ -143,13 +143,19 @@ if wait_box "ERROR"; then
 fi
 unset SDL_AUDIODRIVER
 
-# No display at all: one line says so, nothing else, exit 1.
-(cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY setsid "$demo" >"$work/out" 2>"$work/err") &
-pid=$!
-wait_exit 100
-[ "$status" = 1 ] && pass "no display exits 1" || fail "no display exit status $status"
-[ "$(cat "$work/out" "$work/err")" = "vornazava: no display could be opened" ] \
-  && pass "no display: only the line that says so" || fail "no display printed: $(cat "$work/out" "$work/err")"
+# No display at all, or display names that nothing answers (in a session's runtime folder, as on a desktop): one line
+# says so, nothing else, exit 1.
+mkdir -m 700 "$work/runtime"
+for displays in "none" "DISPLAY=:4711" "WAYLAND_DISPLAY=vz-nobody" "DISPLAY=:4711 WAYLAND_DISPLAY=vz-nobody"; do
+  names=()
+  [ "$displays" = none ] || read -ra names <<<"$displays"
+  (cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "${names[@]}" setsid "$demo" >"$work/out" 2>"$work/err") &
+  pid=$!
+  wait_exit 100
+  [ "$status" = 1 ] && [ "$(cat "$work/out" "$work/err")" = "vornazava: no display could be opened" ] \
+    && pass "display $displays: exit 1 and only the line that says so" \
+    || fail "display $displays: status $status, printed: $(cat "$work/out" "$work/err")"
+done
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]
