@@ -44,5 +44,7 @@ int main()
     mode.dmSize = sizeof(mode);
     for (DWORD index = 0; EnumDisplaySettingsA(nullptr, index, &mode); ++index)
         std::printf("mode %lux%lux%lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
+    if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+        std::printf("current %lux%lux%lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
     return 0;
 }
