@@ -1,5 +1,6 @@
 // test_window_events.cpp -- the window system's events as the layer hands them to a window procedure, in the order
-// Windows gives them: the close button, minimising and restoring with the focus changes that come with them.
+// Windows gives them: creation, the close button, minimising and restoring with the focus changes that come with
+// them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,15 @@ std::vector<std::string> received;  // the messages the test looks at, in order,
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+    case WM_CREATE: {
+        const CREATESTRUCTA* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        received.push_back(std::string(message == WM_CREATE ? "WM_CREATE " : "WM_NCCREATE ") +
+                           (creation ? std::string(creation->lpszClass) + " \"" + creation->lpszName + "\" " +
+                                           std::to_string(creation->cx) + "x" + std::to_string(creation->cy)
+                                     : "no creation record"));
+        break;
+    }
     case WM_SIZE:
         received.push_back("WM_SIZE " + std::to_string(wParam) + " " + std::to_string(LOWORD(lParam)) + "x" +
                            std::to_string(HIWORD(lParam)));
@@ -83,6 +93,12 @@ TEST(WindowEvents, ReachTheProcedureAsWindowsOrdersThem)
                                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                   windowClass.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
+    // the creation messages carry the creation arguments; the first size follows them
+    const std::string outer = std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top);
+    ASSERT_GE(received.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 3),
+              (std::vector<std::string>{"WM_NCCREATE EventsTest \"events\" " + outer,
+                                        "WM_CREATE EventsTest \"events\" " + outer, "WM_SIZE 0 640x480"}));
     HDC dc = GetDC(window);
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = sizeof(format);
