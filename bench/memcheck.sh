@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 log=$build/memcheck.log
 # The audio thread renders in real time; softpipe instead of llvmpipe keeps JIT-compiled code out of valgrind's way.
-export SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=93 GALLIUM_DRIVER=${MEMCHECK_DRIVER:-softpipe}
+export SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=186 GALLIUM_DRIVER=${MEMCHECK_DRIVER:-softpipe}
 start=$(date +%s)
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   --num-callers=40 --fullpath-after= --log-file="$log" "$build/vz-soak-frames" "$build/run" "$frames" no >"$build/memcheck.out" 2>&1

@@ -45,7 +45,10 @@ done
 cat "$out"/opening_* >"$out/opening"
 step frame_two taskset -c 0,1 "$display" -- env LP_NUM_THREADS=2 "$build/vz-bench-frame" "$run" "$frame_rounds"
 step music "$build/vz-bench-music" "$run" 20
-[ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv
+# The readers and their floors take turns in random order, several times over; the table gives each one's median.
+[ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv \
+  --benchmark_repetitions="${READER_RUNS:-7}" --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 
 # Switch times by direction: a windowed start's odd switches go to fullscreen, a fullscreen start's to a window.
 awk -F= '/^switch_ms=/ { n++; print $2 > (n % 2 ? "'"$out"'/to_full" : "'"$out"'/to_window") }' "$out/switch_no"
@@ -78,15 +81,15 @@ music_frames=$(value music music_buffer_frames); drawing_music=$(value desktop d
 music_audio=$(value music music_audio_seconds); music_wall=$(value music music_wall_seconds)
 # Paced when the sound took about as long to write as it lasts; otherwise the figure is not a real-time one.
 music_paced=$(awk -v a="${music_audio:-0}" -v w="${music_wall:-0}" 'BEGIN { print (a > 0 && w >= 0.9 * a) ? 1 : 0 }')
-# Microseconds per load of the reader benchmark $1 (e.g. Ours/TrueColour24).
-reader_us() { awk -F, -v n="\"$1\"" '$1 == n && $3 != "" { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
+# Median microseconds per load of the reader benchmark $1 (e.g. Ours/TrueColour24).
+reader_us() { awk -F, -v n="\"$1_median\"" '$1 == n && $3 != "" { printf "%.0f", $3 }' "$out/reader" 2>/dev/null; }
 # Time of our reader over another's on one file, from the reader benchmark.
 reader_ratio() { awk -v a="$(reader_us "$1")" -v b="$(reader_us "$2")" 'BEGIN { if (a && b) printf "%.2f", a / b; else printf "?" }'; }
 # The reader benchmark $1's time, or the reason it gave for refusing the file.
 reader_shown() {
   local us; us=$(reader_us "$1")
   [ -n "$us" ] && { echo "$us us"; return; }
-  awk -F, -v n="\"$1\"" '$1 == n && $9 == "true" { gsub(/"/, "", $10); print "refuses (" $10 ")" }' "$out/reader"
+  awk -F, -v n="\"$1\"" '$1 == n && $9 == "true" { gsub(/"/, "", $10); print "refuses (" $10 ")"; exit }' "$out/reader"
 }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 above=$(awk -v a="${demo_peak:-0}" -v b="${minimal_peak:-0}" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
@@ -162,7 +165,7 @@ if [ -s "$out/reader" ]; then
   for kind in Smooth Dithered; do
     runs=$(reader_ratio "Ours/RunLength8$kind" Memcpy/Picture)
     label=$(echo "$kind" | tr '[:upper:]' '[:lower:]')
-    steps=$(awk -F, -v n="\"Ours/RunLength8$kind\"" '$1 == n { gsub(/"/, "", $8); print $8 }' "$out/reader")
+    steps=$(awk -F, -v n="\"Ours/RunLength8${kind}_median\"" '$1 == n { gsub(/"/, "", $8); print $8 }' "$out/reader")
     row "BMP reader, RLE8 $label 1024 x 1024: ours / memcpy" "$(reader_shown "Ours/RunLength8$kind")" \
         "$(reader_shown Memcpy/Picture)" "${runs}" "<= 3" "$(verdict "${runs/\?/99} <= 3")"
     row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""

@@ -276,7 +276,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->fullscreen = (style & WS_POPUP) && LayerFullscreenMode(&modeWidth, &modeHeight);
     win.windows.push_back(window);
 
-    if (!LayerSend(window, WM_NCCREATE, 0, 0) || LayerSend(window, WM_CREATE, 0, 0) == -1) {
+    // both creation messages carry the creation arguments, as on Windows
+    CREATESTRUCTA creation = {param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                              windowName, className, exStyle};
+    LPARAM creationArgument = reinterpret_cast<LPARAM>(&creation);
+    if (!LayerSend(window, WM_NCCREATE, 0, creationArgument) ||
+        LayerSend(window, WM_CREATE, 0, creationArgument) == -1) {
         DestroyWindow(window);
         return nullptr;
     }

@@ -65,13 +65,13 @@ if wait_box "Start FullScreen?"; then
 fi
 
 # SIGTERM and SIGINT while the start question is open: the program ends within a second with status 0, without
-# opening its window, and the box and its helper go with it.
-for signal in TERM INT; do
+# opening its window, and the box and its helper go with it. Ctrl+C in a terminal sends SIGINT to the helper too.
+for signal in TERM INT INT-to-the-group; do
   start_in "$run" "$demo"
   wait_box "Start FullScreen?" || continue
   kids=$(helpers)
   [ -n "$kids" ] || echo "note: no helper process seen for the box"
-  kill -s "$signal" "$pid"
+  if [ "$signal" = INT-to-the-group ]; then kill -s INT -- -"$pid"; else kill -s "$signal" "$pid"; fi
   wait_exit_watching 20
   [ "$status" = 0 ] && pass "SIG$signal at the start question exits 0 at once" \
     || fail "SIG$signal at the start question: status $status"
@@ -143,13 +143,19 @@ if wait_box "ERROR"; then
 fi
 unset SDL_AUDIODRIVER
 
-# No display at all: one line says so, nothing else, exit 1.
-(cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY setsid "$demo" >"$work/out" 2>"$work/err") &
-pid=$!
-wait_exit 100
-[ "$status" = 1 ] && pass "no display exits 1" || fail "no display exit status $status"
-[ "$(cat "$work/out" "$work/err")" = "vornazava: no display could be opened" ] \
-  && pass "no display: only the line that says so" || fail "no display printed: $(cat "$work/out" "$work/err")"
+# No display at all, or display names that nothing answers (in a session's runtime folder, as on a desktop): one line
+# says so, nothing else, exit 1.
+mkdir -m 700 "$work/runtime"
+for displays in "none" "DISPLAY=:4711" "WAYLAND_DISPLAY=vz-nobody" "DISPLAY=:4711 WAYLAND_DISPLAY=vz-nobody"; do
+  names=()
+  [ "$displays" = none ] || read -ra names <<<"$displays"
+  (cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "${names[@]}" setsid "$demo" >"$work/out" 2>"$work/err") &
+  pid=$!
+  wait_exit 100
+  [ "$status" = 1 ] && [ "$(cat "$work/out" "$work/err")" = "vornazava: no display could be opened" ] \
+    && pass "display $displays: exit 1 and only the line that says so" \
+    || fail "display $displays: status $status, printed: $(cat "$work/out" "$work/err")"
+done
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

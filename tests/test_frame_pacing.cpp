@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/seams.h"
 #include "platform/layer.h"
@@ -99,6 +101,22 @@ protected:
         }
         return frames / (Now() - start);
     }
+    // Clears and swaps the given number of times; the middle time that one swap took.
+    double MedianSwapTime(int swaps)
+    {
+        MSG message;
+        std::vector<double> times;
+        for (int swap = 0; swap < swaps; ++swap) {
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+            glClear(GL_COLOR_BUFFER_BIT);
+            double start = Now();
+            SwapBuffers(dc);
+            times.push_back(Now() - start);
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
 };
 
 TEST_F(FramePacing, UnsyncedSwapsKeepToTheRefreshRate)
@@ -111,12 +129,16 @@ TEST_F(FramePacing, UnsyncedSwapsKeepToTheRefreshRate)
 
 TEST_F(FramePacing, SwapsTheDriverHoldsForARefreshAreNotDelayedFurther)
 {
-    // a driver that waits for the refresh: each swap takes one refresh interval
+    // a driver that waits for the refresh: each swap takes one refresh interval; the layer must add nothing to it,
+    // so a held swap takes as long paced as unpaced
     const double interval = 1.0 / refresh;
     SeamSetSwapHook([interval] { Sleep(interval); });
-    double rate = SwapFor(2);
-    EXPECT_GT(rate, 0.6 * refresh) << "the layer waited on top of the driver";
-    EXPECT_LE(rate, 1.0 * refresh);
+    LayerPaceFrames(false);
+    double unpaced = MedianSwapTime(60);
+    LayerPaceFrames(true);
+    double paced = MedianSwapTime(60);
+    std::printf("held swaps: %.1f ms paced, %.1f ms unpaced\n", paced * 1000, unpaced * 1000);
+    EXPECT_LT(paced - unpaced, 0.4 * interval) << "the layer waited on top of the driver";
 }
 
 TEST_F(FramePacing, CanBeTurnedOffForMeasurements)

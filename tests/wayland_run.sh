@@ -108,6 +108,15 @@ weston --backend=x11-backend.so --socket=vz-wayland --fullscreen --width="$scree
 weston=$!
 wait_until '[ -S "$XDG_RUNTIME_DIR/vz-wayland" ]' 100 || { fail "weston did not start: $(tail -5 "$work/weston.log")"; exit 1; }
 export WAYLAND_DISPLAY=vz-wayland
+# Under the sanitizer suite: SDL's Wayland start-up keeps two blocks of its own (a bare SDL_InitSubSystem and SDL_Quit
+# on weston leave the same 773 bytes), which the leak checker sees only as SDL's allocator, since SDL has no frame
+# pointers. On Wayland, blocks that SDL allocates are taken as SDL's; the X11 runs still check them.
+if [[ "${LSAN_OPTIONS:-}" == *suppressions=* ]]; then
+  foreign=${LSAN_OPTIONS#*suppressions=}
+  foreign=${foreign%%:*}
+  { cat "$foreign"; echo "leak:libSDL2-2.0.so"; } >"$work/lsan.supp"
+  export LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=$foreign/suppressions=$work/lsan.supp}
+fi
 # The pointer rests in the middle, where every window of the run has it over its picture or its fullscreen (moved
 # there from elsewhere, since weston follows the pointer's motion).
 wait_shot 'xdotool mousemove 8 8 sleep 0.1 mousemove $((screen_w / 2)) $((screen_h / 2)); read -r x y w h <<<"$("$regions" "$shot" box)";

@@ -39,7 +39,7 @@ damage() {
 # job of a script starts with SIGINT ignored); sets pid.
 start_demo() {
   (cd "$work/case" && exec env --default-signal=INT,TERM SDL_DISKAUDIOFILE="$work/case/audio.raw" \
-     SDL_DISKAUDIODELAY=93 "$@" "$build/vornazava" >"$work/out" 2>"$work/err") &
+     SDL_DISKAUDIODELAY=186 "$@" "$build/vornazava" >"$work/out" 2>"$work/err") &
   pid=$!
 }
 

@@ -16,7 +16,7 @@ rm -rf "$out"
 mkdir -p "$out"
 [ -f "$run/XMAS2.MOD" ] || { echo "soak.sh: no tune in $run (make assets)" >&2; exit 2; }
 # The music plays in real time, as it would on a sound card.
-quiet_audio=(env SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=93)
+quiet_audio=(env SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=186)
 
 echo "Soaking: $frames frames, $switches F1 switches and the fault runs, side by side ..." >&2
 start=$(date +%s)

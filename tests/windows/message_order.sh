@@ -86,8 +86,6 @@ known() { echo "known: $*"; }
 known "Wine sends messages the layer does not imitate (non-client area, painting, window positions, icons, IME," \
   "cursor, characters, application activation, WM_CANCELMODE, WM_QUERYOPEN, WM_MOVE): the demo gives them all to" \
   "default processing, so they are left out of the comparison"
-known "WM_NCCREATE and WM_CREATE: Windows passes the creation record in lParam, the layer none; the demo never" \
-  "reads it, so lParam is not compared there"
 known "the layer asks the window about the screen saver (WM_SYSCOMMAND SC_SCREENSAVE) whenever it is shown or" \
   "focused, since X has no per-window request to hold it off; Windows asks only when the saver is due"
 known "Wine sends the first WM_SIZE from ShowWindow's position change, the layer (as Windows does) from" \
@@ -110,7 +108,7 @@ normalise() {
     {
       w = $1; m = $2; active = $NF; sub(/^active=/, "", active)
       if (m == "WM_NCCREATE" || m == "WM_CREATE") {
-        emit(w " " m); if (m == "WM_CREATE") createdAt[w] = n
+        emit(w " " m " " $4); if (m == "WM_CREATE") createdAt[w] = n
       } else if (m == "WM_SIZE" && !(w in sized)) {
         sized[w] = 1; line = w " " m " " $3 " " $4 " active=" active
         if (w in createdAt) out[createdAt[w]] = out[createdAt[w]] "\n" line; else emit(line)

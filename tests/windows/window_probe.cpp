@@ -1,5 +1,6 @@
 // window_probe.cpp -- prints each visible top-level window (title, class, client size) and its controls' texts,
-// one line each, so that the test scripts can read message boxes and the demo window as Windows itself sees them.
+// one line each, and the display modes on offer, so that the test scripts can read message boxes and the demo
+// window as Windows itself sees them.
 #include <windows.h>
 
 #include <cstdio>
@@ -38,5 +39,12 @@ static BOOL CALLBACK PrintWindow(HWND window, LPARAM unused)
 int main()
 {
     EnumWindows(PrintWindow, 0);
+    // the display modes on offer, which decide whether the demo's 640 x 480, 16-bit request can be met
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    for (DWORD index = 0; EnumDisplaySettingsA(nullptr, index, &mode); ++index)
+        std::printf("mode %lux%lux%lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
+    if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+        std::printf("current %lux%lux%lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
     return 0;
 }

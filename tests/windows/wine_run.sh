@@ -80,7 +80,8 @@ if wait_until '[ -n "$(window_id "OPENGL")" ] || [ -n "$(window_id "VORNA ZAVA 2
     grep -qF 'The Requested Fullscreen Mode Is Not Supported By' <<<"$box" \
       && pass "F1: the 640 x 480 mode is refused and the viewer is asked about windowed display" \
       || fail "F1: unexpected OPENGL box: $box"
-    echo "note: F1 under Wine: mode refused: $(grep -m1 'NtUserChangeDisplaySettings' "$work/err" || echo '(no Wine message)')"
+    echo "note: F1 under Wine: 640 x 480 at 16 bits refused; the display offers only:" \
+      $(wine_windows | awk '/^mode /{print $2}' | sort -u)
     xdotool key --window "$(window_id "OPENGL")" y 2>/dev/null
     wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300
     line=$(wine_window "VORNA ZAVA 2006 DEMO" | head -1)

@@ -1,0 +1,155 @@
+// test_window_events.cpp -- the window system's events as the layer hands them to a window procedure, in the order
+// Windows gives them: creation, the close button, minimising and restoring with the focus changes that come with
+// them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace {
+
+std::vector<std::string> received;  // the messages the test looks at, in order, in words
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCREATE:
+    case WM_CREATE: {
+        const CREATESTRUCTA* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        received.push_back(std::string(message == WM_CREATE ? "WM_CREATE " : "WM_NCCREATE ") +
+                           (creation ? std::string(creation->lpszClass) + " \"" + creation->lpszName + "\" " +
+                                           std::to_string(creation->cx) + "x" + std::to_string(creation->cy)
+                                     : "no creation record"));
+        break;
+    }
+    case WM_SIZE:
+        received.push_back("WM_SIZE " + std::to_string(wParam) + " " + std::to_string(LOWORD(lParam)) + "x" +
+                           std::to_string(HIWORD(lParam)));
+        return 0;
+    case WM_ACTIVATE:
+        received.push_back("WM_ACTIVATE " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+        return 0;
+    case WM_SETFOCUS:
+        received.push_back("WM_SETFOCUS");
+        return 0;
+    case WM_KILLFOCUS:
+        received.push_back("WM_KILLFOCUS");
+        return 0;
+    case WM_CLOSE:
+        // the demo posts its quit request here and keeps the window
+        received.push_back("WM_CLOSE");
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_SCREENSAVE)
+            received.push_back("WM_SYSCOMMAND " + std::to_string(wParam & 0xFFF0));
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Hands every message that arrives within the time to the window procedure.
+void DispatchFor(std::chrono::milliseconds time)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Queues an SDL window event for the native window of the current context.
+void PushWindowEvent(Uint8 what)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
+
+TEST(WindowEvents, ReachTheProcedureAsWindowsOrdersThem)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = RecordingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "EventsTest";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    RECT frame = {0, 0, 640, 480};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, "EventsTest", "events",
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    // the creation messages carry the creation arguments; the first size follows them
+    const std::string outer = std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top);
+    ASSERT_GE(received.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 3),
+              (std::vector<std::string>{"WM_NCCREATE EventsTest \"events\" " + outer,
+                                        "WM_CREATE EventsTest \"events\" " + outer, "WM_SIZE 0 640x480"}));
+    HDC dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 16;
+    format.cDepthBits = 16;
+    format.cStencilBits = 1;
+    format.iLayerType = PFD_MAIN_PLANE;
+    ASSERT_EQ(ChoosePixelFormat(dc, &format), 1);
+    ASSERT_TRUE(SetPixelFormat(dc, 1, &format));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    DispatchFor(std::chrono::milliseconds(300));
+
+    const std::string sc = std::to_string(SC_CLOSE);
+    const struct {
+        const char* what;
+        std::vector<Uint8> events;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // the close button is a system command whose default processing asks to close
+        {"close button", {SDL_WINDOWEVENT_CLOSE}, {"WM_SYSCOMMAND " + sc, "WM_CLOSE"}},
+        // the size first, then one deactivation with the minimised flag, however many events say so
+        {"minimised, then the focus lost",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST},
+         {"WM_SIZE 1 0x0", "WM_ACTIVATE 0 1", "WM_KILLFOCUS"}},
+        // the client size again, then one activation
+        {"restored, then the focus back",
+         {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {"WM_SIZE 0 640x480", "WM_ACTIVATE 1 0", "WM_SETFOCUS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        received.clear();
+        for (Uint8 event : c.events)
+            PushWindowEvent(event);
+        DispatchFor(std::chrono::milliseconds(200));
+        EXPECT_EQ(received, c.expected);
+    }
+
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+    UnregisterClassA("EventsTest", windowClass.hInstance);
+}
+
+}  // namespace
