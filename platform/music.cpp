@@ -75,22 +75,16 @@ static void CloseAtExit()
     music.audioStarted = false;
 }
 
-// The library version the demo insists on.
-DWORD WINAPI BASSMOD_GetVersion(void)
+// Refusals go through the layer's own, with its wording.
+void MusicRefuse(const char* function, const char* what)
 {
-    if (SeamShouldFail("BASSMOD_GetVersion"))
-        return 0;
-    return 2;
+    LayerRefuse(function, what);
 }
 
 // Starts SDL audio and opens the default output, paused until a tune is played.
 BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
 {
-    if (device != -1)
-        LayerRefuse("BASSMOD_Init", "device (only -1, the default output)");
-    if (frequency != static_cast<DWORD>(kMusicRate) || flags != 0)
-        LayerRefuse("BASSMOD_Init", "frequency or flags");
-    if (SeamShouldFail("BASSMOD_Init"))
+    if (!MusicInitAccepted(device, frequency, flags))
         return FALSE;
     if (music.audioStarted)
         return FALSE;
@@ -120,8 +114,8 @@ BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
     return TRUE;
 }
 
-// Reads a whole regular file of at most kLargestTune bytes; false when it is missing, unreadable, too large or changing.
-static bool ReadTuneFile(const char* name, std::vector<char>* data)
+// Reads the tune file with POSIX calls; never blocks on a pipe or a device (it is refused as not regular).
+bool ReadTuneFile(const char* name, std::vector<char>* data)
 {
     int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -156,21 +150,14 @@ static bool ReadTuneFile(const char* name, std::vector<char>* data)
 // Replaces the held tune by the module in the named file; on failure no tune is held.
 BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (memory)
-        LayerRefuse("BASSMOD_MusicLoad", "load from memory");
-    if (offset != 0 || length != 0)
-        LayerRefuse("BASSMOD_MusicLoad", "offset or length");
-    if (SeamShouldFail("BASSMOD_MusicLoad"))
+    if (!MusicLoadAccepted(memory, offset, length))
         return FALSE;
     if (music.device == 0 || !file)
         return FALSE;
 
     SDL_PauseAudioDevice(music.device, 1);
     DropModule();
-    std::vector<char> data;
-    if (!ReadTuneFile(static_cast<const char*>(file), &data))
-        return FALSE;
-    openmpt_module* module = CreateTuneModule(data, flags);
+    openmpt_module* module = LoadTuneModule(static_cast<const char*>(file), flags);
     if (!module)
         return FALSE;
     SDL_LockAudioDevice(music.device);

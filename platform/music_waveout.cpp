@@ -30,7 +30,7 @@ static struct {
 } music;
 
 // Refuses an argument the program never passes: names the function and aborts.
-[[noreturn]] static void RefuseCall(const char* function, const char* what)
+void MusicRefuse(const char* function, const char* what)
 {
     std::fprintf(stderr, "%s: not supported: %s\n", function, what);
     std::fflush(stderr);
@@ -120,22 +120,10 @@ static void CloseAtExit()
     DropModule();
 }
 
-// The library version the demo insists on.
-DWORD WINAPI BASSMOD_GetVersion(void)
-{
-    if (SeamShouldFail("BASSMOD_GetVersion"))
-        return 0;
-    return 2;
-}
-
 // Opens the default output at 44100 Hz stereo 16-bit, paused until a tune is played, with its feeder running.
 BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
 {
-    if (device != -1)
-        RefuseCall("BASSMOD_Init", "device (only -1, the default output)");
-    if (frequency != static_cast<DWORD>(kMusicRate) || flags != 0)
-        RefuseCall("BASSMOD_Init", "frequency or flags");
-    if (SeamShouldFail("BASSMOD_Init"))
+    if (!MusicInitAccepted(device, frequency, flags))
         return FALSE;
     if (music.device)
         return FALSE;
@@ -184,8 +172,8 @@ BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
     return TRUE;
 }
 
-// Reads a whole regular file of at most kLargestTune bytes; false when it is missing, unreadable, too large or changing.
-static bool ReadTuneFile(const char* name, std::vector<char>* data)
+// Reads the tune file with the Windows file calls; only a disk file is read.
+bool ReadTuneFile(const char* name, std::vector<char>* data)
 {
     HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
@@ -220,21 +208,14 @@ static bool ReadTuneFile(const char* name, std::vector<char>* data)
 // Replaces the held tune by the module in the named file, the output paused; on failure no tune is held.
 BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (memory)
-        RefuseCall("BASSMOD_MusicLoad", "load from memory");
-    if (offset != 0 || length != 0)
-        RefuseCall("BASSMOD_MusicLoad", "offset or length");
-    if (SeamShouldFail("BASSMOD_MusicLoad"))
+    if (!MusicLoadAccepted(memory, offset, length))
         return FALSE;
     if (!music.device || !file)
         return FALSE;
 
     waveOutPause(music.device);
     DropModule();
-    std::vector<char> data;
-    if (!ReadTuneFile(static_cast<const char*>(file), &data))
-        return FALSE;
-    openmpt_module* module = CreateTuneModule(data, flags);
+    openmpt_module* module = LoadTuneModule(static_cast<const char*>(file), flags);
     if (!module)
         return FALSE;
     EnterCriticalSection(&music.lock);

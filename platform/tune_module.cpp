@@ -1,10 +1,12 @@
-// tune_module.cpp -- the tune as both music back ends make it: checks of the file's bytes and the load flags' meanings.
+// tune_module.cpp -- what both music back ends share: the version, the argument checks, and the tune as they make it
+// from its file (checks of the file's bytes and the load flags' meanings).
 #include "platform/tune_module.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/music_settings.h"
+#include "platform/seams.h"
 
 // The bytes a ProTracker-style module (31 samples, its channel count in the tag at byte 1080) needs for its header,
 // all its patterns and all its sample data; 0 for a file without such a tag.
@@ -59,4 +61,38 @@ openmpt_module* CreateTuneModule(const std::vector<char>& data, DWORD flags)
         return nullptr;
     ApplyLoadFlags(module, flags);
     return module;
+}
+
+openmpt_module* LoadTuneModule(const char* name, DWORD flags)
+{
+    std::vector<char> data;
+    if (!ReadTuneFile(name, &data))
+        return nullptr;
+    return CreateTuneModule(data, flags);
+}
+
+// The library version the demo insists on.
+DWORD WINAPI BASSMOD_GetVersion(void)
+{
+    if (SeamShouldFail("BASSMOD_GetVersion"))
+        return 0;
+    return 2;
+}
+
+bool MusicInitAccepted(int device, DWORD frequency, DWORD flags)
+{
+    if (device != -1)
+        MusicRefuse("BASSMOD_Init", "device (only -1, the default output)");
+    if (frequency != static_cast<DWORD>(kMusicRate) || flags != 0)
+        MusicRefuse("BASSMOD_Init", "frequency or flags");
+    return !SeamShouldFail("BASSMOD_Init");
+}
+
+bool MusicLoadAccepted(BOOL memory, DWORD offset, DWORD length)
+{
+    if (memory)
+        MusicRefuse("BASSMOD_MusicLoad", "load from memory");
+    if (offset != 0 || length != 0)
+        MusicRefuse("BASSMOD_MusicLoad", "offset or length");
+    return !SeamShouldFail("BASSMOD_MusicLoad");
 }

@@ -1,4 +1,5 @@
-// tune_module.h -- the tune as both music back ends make it: checks of the file's bytes and the load flags' meanings.
+// tune_module.h -- what both music back ends share: the version, the argument checks, and the tune as they make it
+// from its file (checks of the file's bytes and the load flags' meanings).
 #pragma once
 
 #include <libopenmpt/libopenmpt.h>
@@ -10,3 +11,16 @@
 // Makes the module from the whole file's bytes with our meanings of the load flags; null for a file that is not a
 // module or a module cut short (libopenmpt would play its missing patterns and samples silent).
 openmpt_module* CreateTuneModule(const std::vector<char>& data, DWORD flags);
+
+// Each back end's own: aborts with the function's name and what about its arguments the program never passes.
+[[noreturn]] void MusicRefuse(const char* function, const char* what);
+// Each back end's own: reads a whole regular file of at most kLargestTune bytes; false when it is missing,
+// unreadable, too large or changing.
+bool ReadTuneFile(const char* name, std::vector<char>* data);
+
+// Refuses the arguments of BASSMOD_Init that the program never passes; false when the call is made to fail.
+bool MusicInitAccepted(int device, DWORD frequency, DWORD flags);
+// Refuses the arguments of BASSMOD_MusicLoad that the program never passes; false when the call is made to fail.
+bool MusicLoadAccepted(BOOL memory, DWORD offset, DWORD length);
+// Reads the named tune file and makes its module; null when the file cannot be read or holds no whole module.
+openmpt_module* LoadTuneModule(const char* name, DWORD flags);
