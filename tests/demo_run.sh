@@ -13,26 +13,9 @@ trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/script_lib.sh"
 
-# Waits until the window with this title has the keyboard focus, so that key presses reach it.
-wait_focus() {
-  wait_until 'id=$(window_id "'"$1"'"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
-    || echo "note: \"$1\" did not get the focus"
-}
-
-# Presses a key as a person does, holding it for a fifth of a second (a key pressed and released before the next
-# frame is never seen down by the frame loop).
-press() {
-  xdotool keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1"
-}
-
-# Width, height, absolute x and y of a window.
-geometry() {
-  [ -n "$1" ] || return 1
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF}
-    END{print w, h, x, y}'
-}
+# Keys are held for a fifth of a second: one pressed and released before the next frame is never seen down by the
+# frame loop.
+key_hold=0.2
 
 # Starts the demo in the folder $1; sets pid.
 start_demo() { start_in "$1" "$demo"; }

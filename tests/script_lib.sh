@@ -1,5 +1,6 @@
-# script_lib.sh -- what the whole-program scripts share: pass and fail counts, bounded waits, windows by title,
-# starting and ending the program, answering its boxes, its processor time and memory. Sourced by the test scripts
+# script_lib.sh -- what the whole-program scripts share: pass and fail counts, bounded waits, windows by title and
+# their geometry and focus, key presses, starting and ending the program, answering its boxes, its processor time and
+# memory. Sourced by the test scripts
 # (they set failures=0 and passes=0 first) and by the measuring scripts of bench/; needs xwininfo and xdotool.
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -18,6 +19,26 @@ wait_until() {
 
 # The id of the top-level client window with this exact title, from the window tree (message boxes included).
 window_id() { xwininfo -root -tree | grep -F "\"$1\":" | awk '{print $1}' | tail -1; }
+
+# Width, height, absolute x and y of the X window $1.
+geometry() {
+  [ -n "$1" ] || return 1
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF}
+    END{print w, h, x, y}'
+}
+
+# Waits until the window with this title has the keyboard focus, so that key presses reach it.
+wait_focus() {
+  wait_until 'id=$(window_id "'"$1"'"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
+    || echo "note: \"$1\" did not get the focus"
+}
+
+# Presses key $1 as a person does, into whatever has the keyboard, held for $key_hold seconds (a tenth by default).
+press() {
+  xdotool keydown "$1"
+  sleep "${key_hold:-0.1}"
+  xdotool keyup "$1"
+}
 
 # Waits up to $2 tenths of a second (default 200) for a window titled $1 and prints its id; fails when none comes.
 wait_window() {

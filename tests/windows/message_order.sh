@@ -6,20 +6,8 @@ set -u
 build=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 probe=$build/vornazava-window-probe.exe
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-message-order.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf "$work"' EXIT
-
-. "$(dirname "$0")/../script_lib.sh"
 . "$(dirname "$0")/wine_lib.sh"
-
-# Presses a key as a person does, held for a tenth of a second.
-press() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
+wine_script vz-message-order
 
 # Waits until the window with this title exists and has the keyboard focus; sets win.
 wait_window() {

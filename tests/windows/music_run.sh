@@ -4,14 +4,10 @@
 # Usage: music_run.sh BUILD_WINDOWS_DIR
 set -u
 build=$(cd "$1" && pwd)
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-wine-music.XXXXXX)
-trap 'wine_stop_prefix; rm -rf "$work"' EXIT
-. "$(dirname "$0")/../script_lib.sh"
 . "$(dirname "$0")/wine_lib.sh"
+wine_script vz-wine-music
 
-wine_fresh_prefix "$build/wine-tests/music" || { fail "no Wine prefix"; echo "$passes passed, $failures failed"; exit 1; }
+wine_prefix_or_end "$build/wine-tests/music"
 mkdir -p "$work/files"
 (cd "$work/files" && wine "$build/vornazava-music-checks.exe" 2>"$work/err" | tr -d '\r') | tee "$work/checks"
 status=${PIPESTATUS[0]}

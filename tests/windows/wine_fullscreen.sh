@@ -5,28 +5,10 @@
 set -u
 build=$(cd "$1" && pwd)
 probe=$build/vornazava-window-probe.exe
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-wine-fullscreen.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf "$work"' EXIT
-
-. "$(dirname "$0")/../script_lib.sh"
 . "$(dirname "$0")/wine_lib.sh"
+wine_script vz-wine-fullscreen
 
-# Presses a key as a person does, held for a tenth of a second.
-press() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
-
-# Waits until the window with this title has the keyboard focus.
-wait_focus() {
-  wait_until 'id=$(window_id "'"$1"'"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
-    || echo "note: \"$1\" did not get the focus"
-}
-
-wine_fresh_prefix "$build/wine-tests/fullscreen" || { fail "no Wine prefix"; echo "$passes passed, $failures failed"; exit 1; }
+wine_prefix_or_end "$build/wine-tests/fullscreen"
 desktop=$(wine_windows | awk '/^current /{print $2}')
 wine_start_in "$build/run" "$build/vornazava.exe"
 if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 600; then

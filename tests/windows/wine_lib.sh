@@ -1,6 +1,16 @@
-# wine_lib.sh -- what the Wine test scripts share: a fresh Wine prefix, a private home whose default ALSA device
-# writes the sound to a file, programs started under Wine, and the window probe's view of the windows.
-# Sourced after script_lib.sh; needs $work.
+# wine_lib.sh -- what the Wine test scripts share: their start (script_lib.sh, counts, a work folder cleaned up at
+# exit), a fresh Wine prefix, a private home whose default ALSA device writes the sound to a file, programs started
+# under Wine, and the window probe's view of the windows. Sourced by the scripts; the probe's functions need $probe.
+. "$(dirname "${BASH_SOURCE[0]}")/../script_lib.sh"
+
+# Starts a Wine test script: zero pass and fail counts and a fresh work folder /tmp/$1.*; at exit the started program's
+# process group ($pid), the prefix's Wine server and the work folder go.
+wine_script() {
+  failures=0
+  passes=0
+  work=$(mktemp -d "/tmp/$1.XXXXXX")
+  trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf "$work"' EXIT
+}
 
 # Makes a fresh prefix in $1 (inside the build folder) and a private home in $work; sets WINEPREFIX and HOME.
 wine_fresh_prefix() {
@@ -13,6 +23,14 @@ wine_fresh_prefix() {
   wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; return 1; }
   wineserver -w
   echo "note: fresh Wine prefix made in $((SECONDS - started)) s"
+}
+
+# Makes the fresh prefix as wine_fresh_prefix does; without one the script fails at once with its counts.
+wine_prefix_or_end() {
+  wine_fresh_prefix "$1" && return 0
+  fail "no Wine prefix"
+  echo "$passes passed, $failures failed"
+  exit 1
 }
 
 # Ends the prefix's Wine server and everything still running in it.

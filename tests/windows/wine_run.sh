@@ -7,27 +7,8 @@ build=$(cd "$1" && pwd)
 exe=$build/vornazava.exe
 probe=$build/vornazava-window-probe.exe
 run=$build/run
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-wine-run.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf "$work"' EXIT
-
-. "$(dirname "$0")/../script_lib.sh"
 . "$(dirname "$0")/wine_lib.sh"
-
-# Presses a key as a person does, held for a tenth of a second.
-press() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
-
-# Width, height, absolute x and y of an X window.
-geometry() {
-  [ -n "$1" ] || return 1
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF}
-    END{print w, h, x, y}'
-}
+wine_script vz-wine-run
 
 # The mean of an ImageMagick expression over the X window $1's picture (0 to 1).
 window_mean() {
@@ -36,7 +17,7 @@ window_mean() {
   convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -fx "$2" -format '%[fx:mean]' info:
 }
 
-wine_fresh_prefix "$build/wine-tests/run" || { fail "no Wine prefix"; echo "$passes passed, $failures failed"; exit 1; }
+wine_prefix_or_end "$build/wine-tests/run"
 screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
 wine_start_in "$run" "$exe"
 
