@@ -121,30 +121,16 @@ bool ReadTuneFile(const char* name, std::vector<char>* data)
     if (fd < 0)
         return false;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > kLargestTune) {
-        close(fd);
-        return false;
-    }
-    // one byte more than the file's size, so that a file that grows while it is read is noticed
-    data->resize(static_cast<size_t>(info.st_size) + 1);
-    size_t used = 0;
-    while (used < data->size()) {
-        ssize_t got = read(fd, data->data() + used, data->size() - used);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            close(fd);
-            return false;
-        }
-        if (got == 0)
-            break;
-        used += static_cast<size_t>(got);
-    }
+    bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                ReadTuneBytes(info.st_size, [fd](char* into, size_t most) -> long long {
+                    ssize_t got;
+                    do
+                        got = ::read(fd, into, most);
+                    while (got < 0 && errno == EINTR);
+                    return got;
+                }, data);
     close(fd);
-    if (used == 0 || used > static_cast<size_t>(info.st_size))
-        return false;
-    data->resize(used);
-    return true;
+    return read;
 }
 
 // Replaces the held tune by the module in the named file; on failure no tune is held.

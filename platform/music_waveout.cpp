@@ -180,29 +180,15 @@ bool ReadTuneFile(const char* name, std::vector<char>* data)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart <= 0 ||
-        size.QuadPart > kLargestTune) {
-        CloseHandle(file);
-        return false;
-    }
-    // one byte more than the file's size, so that a file that grows while it is read is noticed
-    data->resize(static_cast<size_t>(size.QuadPart) + 1);
-    size_t used = 0;
-    while (used < data->size()) {
-        DWORD got = 0;
-        if (!ReadFile(file, data->data() + used, static_cast<DWORD>(data->size() - used), &got, nullptr)) {
-            CloseHandle(file);
-            return false;
-        }
-        if (got == 0)
-            break;
-        used += got;
-    }
+    bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+                ReadTuneBytes(size.QuadPart, [file](char* into, size_t most) -> long long {
+                    DWORD got = 0;
+                    if (!ReadFile(file, into, static_cast<DWORD>(most), &got, nullptr))
+                        return -1;
+                    return got;
+                }, data);
     CloseHandle(file);
-    if (used == 0 || used > static_cast<size_t>(size.QuadPart))
-        return false;
-    data->resize(used);
-    return true;
+    return read;
 }
 
 // Replaces the held tune by the module in the named file, the output paused; on failure no tune is held.

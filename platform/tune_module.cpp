@@ -63,6 +63,27 @@ openmpt_module* CreateTuneModule(const std::vector<char>& data, DWORD flags)
     return module;
 }
 
+bool ReadTuneBytes(long long size, const std::function<long long(char*, size_t)>& read, std::vector<char>* data)
+{
+    if (size <= 0 || size > kLargestTune)
+        return false;
+    // one byte more than the file's size, so that a file that grows while it is read is noticed
+    data->resize(static_cast<size_t>(size) + 1);
+    size_t used = 0;
+    while (used < data->size()) {
+        long long got = read(data->data() + used, data->size() - used);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        used += static_cast<size_t>(got);
+    }
+    if (used == 0 || used > static_cast<size_t>(size))
+        return false;
+    data->resize(used);
+    return true;
+}
+
 openmpt_module* LoadTuneModule(const char* name, DWORD flags)
 {
     std::vector<char> data;
