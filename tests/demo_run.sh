@@ -3,15 +3,8 @@
 # Usage: demo_run.sh BUILD_DIR   (run through with-display.sh; with a window manager the framed and fullscreen cases
 # run, without one the layer's own Alt+F4 handling)
 set -u
-build=$1
-demo=$build/vornazava
-run=$build/run
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-demo-run.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/script_lib.sh"
+begin_demo_test "$1" demo-run
 
 # Keys are held for a fifth of a second: one pressed and released before the next frame is never seen down by the
 # frame loop.

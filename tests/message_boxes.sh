@@ -4,15 +4,8 @@
 # failures' "ERROR" boxes.
 # Usage: message_boxes.sh BUILD_DIR   (run through with-display.sh with a window manager)
 set -u
-build=$1
-demo=$build/vornazava
-run=$build/run
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-boxes.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -9 -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/script_lib.sh"
+begin_demo_test "$1" boxes KILL
 
 # Waits for the box titled $1 and sets box to its id.
 wait_box() {

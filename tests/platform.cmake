@@ -2,4 +2,5 @@
 vz_test(test_platform SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_platform.cpp LIBS platform PkgConfig::SDL2)
 vz_test(test_frame_pacing SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_frame_pacing.cpp LIBS platform PkgConfig::SDL2
         TIMEOUT 60)
-vz_test(test_window_states SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_window_states.cpp LIBS platform WM)
+vz_test(test_window_states SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_window_states.cpp LIBS platform PkgConfig::SDL2
+        WM)

@@ -13,6 +13,7 @@
 #include "platform/seams.h"
 #include "platform/layer.h"
 #include "platform/win32.h"
+#include "tests/layer_window.h"
 
 namespace {
 
@@ -49,27 +50,13 @@ protected:
     void SetUp() override
     {
         SeamReset();
-        WNDCLASSA windowClass = {};
-        windowClass.style = CS_OWNDC;
-        windowClass.lpfnWndProc = PlainProc;
-        windowClass.lpszClassName = "Paced";
-        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        ASSERT_NE(RegisterLayerClass("Paced", PlainProc), 0);
         window = CreateWindowExA(0, "Paced", "paced", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
         dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR format = {};
-        format.nSize = sizeof format;
-        format.nVersion = 1;
-        format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        format.iPixelType = PFD_TYPE_RGBA;
-        format.cColorBits = 16;
-        format.cDepthBits = 16;
-        format.cStencilBits = 1;
-        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format));
-        context = wglCreateContext(dc);
-        ASSERT_NE(context, nullptr);
-        ASSERT_TRUE(wglMakeCurrent(dc, context));
+        ASSERT_TRUE(SetLayerPixelFormat(dc, 16, 16, 1));
+        ASSERT_TRUE(MakeContextCurrent(dc, &context));
         ShowWindow(window, SW_SHOW);
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)

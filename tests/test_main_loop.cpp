@@ -17,6 +17,7 @@
 #include "tests/fake_scene.h"
 #include "tests/fixture_module.h"
 #include "tests/key_events.h"
+#include "tests/layer_window.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ void TapKey(SDL_Keycode key)
 {
     PushKey(key, true);
     PushKey(key, false);
-}
-
-// Queues a window event for the window whose context is current.
-void PushWindowEvent(Uint8 what)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    SDL_PushEvent(&event);
 }
 
 // True when the window of the current context covers the screen in fullscreen mode.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/layer_window.h"
 
 extern char** environ;
 
@@ -43,30 +44,15 @@ inline void SetDemoProjection()
 // makes its context current, so that the scene finds the device context it draws on as it does in the demo.
 inline bool OpenTestContext(TestContext* context)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kTestClassName;
-    RegisterClassA(&windowClass);  // refused, and harmless, when an earlier context of the program registered it
+    RegisterLayerClass(kTestClassName, DefWindowProcA);  // refused, and harmless, when an earlier context registered it
     context->window = CreateWindowExA(0, kTestClassName, "scene test", WS_POPUP, 0, 0, kTestWidth, kTestHeight,
-                                      nullptr, nullptr, windowClass.hInstance, nullptr);
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!context->window)
         return false;
     context->dc = GetDC(context->window);
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof(format);
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.iPixelType = PFD_TYPE_RGBA;
-    format.cColorBits = 24;
-    format.cDepthBits = 24;
-    format.cStencilBits = 8;
-    format.iLayerType = PFD_MAIN_PLANE;
-    if (!context->dc || ChoosePixelFormat(context->dc, &format) != 1 || !SetPixelFormat(context->dc, 1, &format))
+    if (!context->dc || !SetLayerPixelFormat(context->dc, 24, 24, 8))
         return false;
-    context->gl = wglCreateContext(context->dc);
-    if (!context->gl || !wglMakeCurrent(context->dc, context->gl))
+    if (!MakeContextCurrent(context->dc, &context->gl))
         return false;
     SetDemoProjection();
     return true;

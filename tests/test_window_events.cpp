@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/layer_window.h"
 
 namespace {
 
@@ -68,52 +69,22 @@ void DispatchFor(std::chrono::milliseconds time)
     }
 }
 
-// Queues an SDL window event for the native window of the current context.
-void PushWindowEvent(Uint8 what)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    SDL_PushEvent(&event);
-}
-
 TEST(WindowEvents, ReachTheProcedureAsWindowsOrdersThem)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "EventsTest";
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
-    RECT frame = {0, 0, 640, 480};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
-    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, "EventsTest", "events",
-                                  WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
+    ASSERT_NE(RegisterLayerClass("EventsTest", RecordingProc), 0);
+    HWND window = CreateFramedWindow("EventsTest", "events");
     ASSERT_NE(window, nullptr);
     // the creation messages carry the creation arguments; the first size follows them
+    const RECT frame = FramedWindowRect();
     const std::string outer = std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top);
     ASSERT_GE(received.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 3),
               (std::vector<std::string>{"WM_NCCREATE EventsTest \"events\" " + outer,
                                         "WM_CREATE EventsTest \"events\" " + outer, "WM_SIZE 0 640x480"}));
     HDC dc = GetDC(window);
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof(format);
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.iPixelType = PFD_TYPE_RGBA;
-    format.cColorBits = 16;
-    format.cDepthBits = 16;
-    format.cStencilBits = 1;
-    format.iLayerType = PFD_MAIN_PLANE;
-    ASSERT_EQ(ChoosePixelFormat(dc, &format), 1);
-    ASSERT_TRUE(SetPixelFormat(dc, 1, &format));
-    HGLRC context = wglCreateContext(dc);
-    ASSERT_NE(context, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    ASSERT_TRUE(SetLayerPixelFormat(dc, 16, 16, 1));
+    HGLRC context = nullptr;
+    ASSERT_TRUE(MakeContextCurrent(dc, &context));
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
@@ -149,7 +120,7 @@ TEST(WindowEvents, ReachTheProcedureAsWindowsOrdersThem)
     wglDeleteContext(context);
     ReleaseDC(window, dc);
     DestroyWindow(window);
-    UnregisterClassA("EventsTest", windowClass.hInstance);
+    UnregisterClassA("EventsTest", GetModuleHandleA(nullptr));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/layer_window.h"
 
 namespace {
 
@@ -58,31 +59,11 @@ bool IsRestoredActivation(const Received& r) { return r.message == WM_ACTIVATE &
 
 TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "StatesTest";
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
-    RECT frame = {0, 0, 640, 480};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
-    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, "StatesTest", "states",
-                                  WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
+    ASSERT_NE(RegisterLayerClass("StatesTest", RecordingProc), 0);
+    HWND window = CreateFramedWindow("StatesTest", "states");
     ASSERT_NE(window, nullptr);
     HDC dc = GetDC(window);
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof(format);
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.iPixelType = PFD_TYPE_RGBA;
-    format.cColorBits = 16;
-    format.cDepthBits = 16;
-    format.cStencilBits = 1;
-    format.iLayerType = PFD_MAIN_PLANE;
-    ASSERT_EQ(ChoosePixelFormat(dc, &format), 1);
-    ASSERT_TRUE(SetPixelFormat(dc, 1, &format));
+    ASSERT_TRUE(SetLayerPixelFormat(dc, 16, 16, 1));
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
@@ -112,7 +93,7 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
 
     ReleaseDC(window, dc);
     DestroyWindow(window);
-    UnregisterClassA("StatesTest", windowClass.hInstance);
+    UnregisterClassA("StatesTest", GetModuleHandleA(nullptr));
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ if [ "$mode" = only ]; then
     sleep 1
     press Escape
     wait_exit 100
-    [ "$status" = 0 ] && pass "Yes, F1, Escape exits 0" || fail "after Yes: exit status $status"
+    [ "$status" = 0 ] && pass "Yes, F1, Escape exits 0" || fail "after Yes: exit status $status: $(grep -v "^CRITICAL" "$work/err" | head -40)"
   else
     fail "no start question from zenity for Yes"
     wait_exit 10

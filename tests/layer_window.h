@@ -1,0 +1,83 @@
+// layer_window.h -- for the tests that open windows through the layer: their class, the framed 640 x 480 window, the
+// pixel format and current GL context on its device context, and window events queued for it.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/win32.h"
+
+const DWORD kFramedStyle = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // the demo's windowed mode
+const DWORD kFramedExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+
+// Registers a class of this module's windows, each with its own device context, handled by the procedure; 0 when
+// the layer refuses it.
+inline ATOM RegisterLayerClass(const char* name, WNDPROC procedure)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass);
+}
+
+// The outer rectangle, at the top left, of a framed window whose client area is 640 x 480.
+inline RECT FramedWindowRect()
+{
+    RECT frame = {0, 0, 640, 480};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, kFramedExStyle);
+    return frame;
+}
+
+// Creates a framed window of the class with a 640 x 480 client area, as the demo's windowed mode makes its own;
+// nullptr when the layer refuses it.
+inline HWND CreateFramedWindow(const char* className, const char* title)
+{
+    const RECT frame = FramedWindowRect();
+    return CreateWindowExA(kFramedExStyle, className, title, kFramedStyle, 0, 0, frame.right - frame.left,
+                           frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// Gives the device context the layer's one pixel format, asked for as double-buffered RGBA on the main plane with
+// the given bits of colour, depth and stencil.
+inline ::testing::AssertionResult SetLayerPixelFormat(HDC dc, BYTE colourBits, BYTE depthBits, BYTE stencilBits)
+{
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = colourBits;
+    format.cDepthBits = depthBits;
+    format.cStencilBits = stencilBits;
+    format.iLayerType = PFD_MAIN_PLANE;
+    const int chosen = ChoosePixelFormat(dc, &format);
+    if (chosen != 1)
+        return ::testing::AssertionFailure() << "ChoosePixelFormat gave " << chosen << ", not the layer's format 1";
+    if (!SetPixelFormat(dc, 1, &format))
+        return ::testing::AssertionFailure() << "SetPixelFormat refused format 1";
+    return ::testing::AssertionSuccess();
+}
+
+// Creates a rendering context on the device context into *context and makes it current. A context that was created
+// is left in *context even when making it current is refused, for the caller to delete.
+inline ::testing::AssertionResult MakeContextCurrent(HDC dc, HGLRC* context)
+{
+    *context = wglCreateContext(dc);
+    if (!*context)
+        return ::testing::AssertionFailure() << "wglCreateContext refused";
+    if (!wglMakeCurrent(dc, *context))
+        return ::testing::AssertionFailure() << "wglMakeCurrent refused";
+    return ::testing::AssertionSuccess();
+}
+
+// Queues an SDL window event for the native window of the current context.
+inline void PushWindowEvent(Uint8 what)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
