@@ -1,8 +1,7 @@
 # script_lib.sh -- what the whole-program scripts share: pass and fail counts, bounded waits, windows by title and
 # their geometry and focus, key presses, starting and ending the program, answering its boxes, its processor time and
-# memory. Sourced by the test scripts
-# (they set failures=0 and passes=0 first, or call begin_demo_test) and by the measuring scripts of bench/; needs
-# xwininfo and xdotool.
+# memory. Sourced by the test scripts (they set failures=0 and passes=0 first, or call begin_demo_test) and by the
+# measuring scripts of bench/; needs xwininfo and xdotool.
 
 # Sets up a test of the built demo in build folder $1: build, demo, run (the folder it runs in), the counts at zero,
 # and work, a fresh folder /tmp/vz-$2.XXXXXX. When the script ends, a program it started ($pid) is sent signal $3
