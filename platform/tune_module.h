@@ -19,7 +19,7 @@ openmpt_module* CreateTuneModule(const std::vector<char>& data, DWORD flags);
 // unreadable, too large or changing.
 bool ReadTuneFile(const char* name, std::vector<char>* data);
 // Reads an open tune file of this size through read (the bytes it got, 0 at the file's end, negative on an error);
-// false for an empty file, one above kLargestTune, a read error, or a file whose size changes while it is read.
+// false for an empty file, one above kLargestTune, a read error, or a file that grows while it is read.
 bool ReadTuneBytes(long long size, const std::function<long long(char*, size_t)>& read, std::vector<char>* data);
 
 // Refuses the arguments of BASSMOD_Init that the program never passes; false when the call is made to fail.

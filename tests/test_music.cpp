@@ -16,6 +16,7 @@
 
 #include "platform/bassmod.h"
 #include "platform/seams.h"
+#include "platform/tune_module.h"
 #include "tests/fixture_module.h"
 
 namespace {
@@ -281,6 +282,56 @@ TEST_F(Music, LoadFailuresHoldNothing)
     std::remove(audio.c_str());
     std::vector<float> samples = PlaySeconds(kDemoFlags, 1.0);
     EXPECT_GT(PeakBetween(samples, 0.0, 1.0), 0.05f);
+}
+
+// The read loop both back ends share, fed by a scripted file: each entry is what one read call gets (a negative
+// number is a read error); once the entries run out the file is at its end.
+TEST(TuneBytes, RefusesFilesThatGrowOrHaveNoSize)
+{
+    struct Row {
+        const char* what;
+        long long size;            // the size the file had when it was opened
+        std::vector<long long> reads;
+        bool read;                 // the read is accepted
+        size_t kept;               // bytes held after an accepted read
+    };
+    const long long kLargest = 64LL * 1024 * 1024;
+    const Row rows[] = {
+        {"in one read", 100, {100}, true, 100},
+        {"in pieces", 100, {30, 30, 40}, true, 100},
+        {"grown while read", 100, {100, 1}, false, 0},
+        {"grown in the first read", 100, {101}, false, 0},
+        {"shorter than its size", 100, {60}, true, 60},
+        {"a read error", 100, {50, -1}, false, 0},
+        {"nothing to read", 100, {}, false, 0},
+        {"empty", 0, {}, false, 0},
+        {"negative size", -1, {}, false, 0},
+        {"over 64 MiB", kLargest + 1, {}, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        size_t next = 0;
+        size_t calls = 0;
+        auto read = [&](char* into, size_t most) -> long long {
+            ++calls;
+            if (next == row.reads.size())
+                return 0;
+            long long got = row.reads[next++];
+            if (got > 0) {
+                EXPECT_LE(static_cast<size_t>(got), most) << "the scripted read asks for more than the room left";
+                std::memset(into, 'a' + static_cast<int>(next), static_cast<size_t>(got));
+            }
+            return got;
+        };
+        std::vector<char> data;
+        EXPECT_EQ(ReadTuneBytes(row.size, read, &data), row.read);
+        if (row.read) {
+            EXPECT_EQ(data.size(), row.kept);
+        }
+        if (row.size <= 0 || row.size > kLargest) {
+            EXPECT_EQ(calls, 0u) << "a file of a refused size is not read";
+        }
+    }
 }
 
 TEST_F(Music, CallsWithoutInitFail)
