@@ -21,10 +21,10 @@ extern char __executable_start;  // first byte of this program's code, from the 
 extern char etext;               // first byte after it
 }
 
-static thread_local bool counting;              // this thread counts its allocations
-static thread_local unsigned long ownCount;     // allocations of our code counted on this thread
-static thread_local unsigned long otherCount;   // allocations of other libraries counted on this thread
-static std::atomic<unsigned long> allCount;     // allocations of every thread
+static thread_local bool counting;             // this thread counts its allocations
+static thread_local unsigned long ownCount;    // allocations of our code counted on this thread
+static thread_local unsigned long otherCount;  // allocations of other libraries counted on this thread
+static std::atomic<unsigned long> allCount;    // allocations of every thread
 
 // True when the code at the address is ours: this program or the C++ library.
 static bool IsOwnCaller(void* caller)

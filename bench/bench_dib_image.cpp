@@ -19,11 +19,11 @@
 
 #include "textures/dib_image.h"
 
-static const int kSide = 1024;      // every picture is kSide x kSide
-static std::string trueColourPath;  // the 24-bit file
-static std::string smoothRunsPath;  // the 8-bit RLE file of soft rings: long encoded runs
+static const int kSide = 1024;        // every picture is kSide x kSide
+static std::string trueColourPath;    // the 24-bit file
+static std::string smoothRunsPath;    // the 8-bit RLE file of soft rings: long encoded runs
 static std::string ditheredRunsPath;  // the 8-bit RLE file of a dithered gradient: short runs and absolute runs
-static std::string benchFolder;     // the private folder that holds them
+static std::string benchFolder;       // the private folder that holds them
 
 // Appends a little-endian 16-bit value.
 static void PutWord(std::vector<uint8_t>& out, uint32_t value)

@@ -17,7 +17,7 @@
 #include "scene/frame.h"
 #include "shell/demo_window.h"
 
-static const int kCycle = 3000;  // frames in one cycle of the scene's schedule
+static const int kCycle = 3000;         // frames in one cycle of the scene's schedule
 static const double kPacedSeconds = 5;  // how long the paced frames are counted
 
 // Draws frames of the demo as the main loop does, with the allocations of RenderFrame counted; false on quit.

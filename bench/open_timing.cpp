@@ -40,7 +40,8 @@ static double NowMs()
 // Sleeps for a number of milliseconds.
 static void SleepMs(double ms)
 {
-    timespec pause = {static_cast<time_t>(ms / 1000), static_cast<long>((ms - static_cast<time_t>(ms / 1000) * 1000) * 1e6)};
+    timespec pause = {static_cast<time_t>(ms / 1000),
+                      static_cast<long>((ms - static_cast<time_t>(ms / 1000) * 1000) * 1e6)};
     nanosleep(&pause, nullptr);
 }
 
@@ -54,7 +55,8 @@ static bool HasTitle(Window window, const char* title)
     unsigned char* value = nullptr;
     bool same = false;
     if (XGetWindowProperty(display, window, netName, 0, 256, False, AnyPropertyType, &type, &format, &count, &after,
-                           &value) == Success && value) {
+                           &value) == Success &&
+        value) {
         same = type != None && std::string(reinterpret_cast<char*>(value), count) == title;
         XFree(value);
         if (type != None)
@@ -207,8 +209,8 @@ int main(int argc, char** argv)
         // The first switch goes to the other mode, the second back; the second F1 follows the first frame at once.
         double roundStart = NowMs();
         Key(XK_F1, true);
-        Window first = WaitForFrame(kSwitchTitle, window, fullscreen ? 640 : 0, fullscreen ? 480 : 0, XK_F1,
-                                    roundStart, &seen);
+        Window first = WaitForFrame(kSwitchTitle, window, fullscreen ? 640 : 0, fullscreen ? 480 : 0, XK_F1, roundStart,
+                                    &seen);
         if (!first) {
             std::fprintf(stderr, "%s: no frame after the first F1 of round %d\n", argv[0], round + 1);
             return 1;

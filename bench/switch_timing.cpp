@@ -16,8 +16,8 @@
 #include "scene/frame.h"
 #include "shell/demo_window.h"
 
-static const int kSettleFrames = 10;      // frames drawn in each window before the next switch
-static const DWORD kTuneFlags = 0x2206;   // the entry point's load flags: loop, ramping, soft stereo, interpolation
+static const int kSettleFrames = 10;     // frames drawn in each window before the next switch
+static const DWORD kTuneFlags = 0x2206;  // the entry point's load flags: loop, ramping, soft stereo, interpolation
 
 // The steps of one opening and its first frame, in seconds.
 struct Opening {

@@ -10,10 +10,10 @@
 #include "platform/seams.h"
 
 static struct {
-    bool inForce;      // a fullscreen mode is held
-    int width;         // its width in pixels
-    int height;        // its height in pixels
-    int cursorCount;   // the display counter of ShowCursor; the cursor shows while it is 0 or more
+    bool inForce;     // a fullscreen mode is held
+    int width;        // its width in pixels
+    int height;       // its height in pixels
+    int cursorCount;  // the display counter of ShowCursor; the cursor shows while it is 0 or more
 } display;
 
 bool LayerFullscreenMode(int* width, int* height)

@@ -19,10 +19,10 @@
 
 // What CreateFontA was asked for.
 struct FontRequest {
-    int height;             // negative: character height in pixels; positive: cell height in pixels
-    int weight;             // FW_* weight, 1 to 1000
-    bool italic;            // an italic face is wanted
-    std::string faceName;   // the family asked for; empty for the default face
+    int height;            // negative: character height in pixels; positive: cell height in pixels
+    int weight;            // FW_* weight, 1 to 1000
+    bool italic;           // an italic face is wanted
+    std::string faceName;  // the family asked for; empty for the default face
 };
 
 // The face that a device context without a font of its own draws with.

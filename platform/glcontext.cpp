@@ -15,8 +15,8 @@
 #include "platform/seams.h"
 
 static struct {
-    HGLRC current;                 // the context current on this thread
-    HDC currentDC;                 // the device context it was made current with
+    HGLRC current;  // the context current on this thread
+    HDC currentDC;  // the device context it was made current with
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
@@ -31,8 +31,8 @@ static struct {
 
 // Frame pacing of the buffer swap.
 static struct {
-    bool off;                      // frames are not paced (the capture tool and the frame-rate benchmark)
-    int64_t lastSwap;              // when the last swap was due or came back, monotonic nanoseconds; 0: none yet
+    bool off;          // frames are not paced (the capture tool and the frame-rate benchmark)
+    int64_t lastSwap;  // when the last swap was due or came back, monotonic nanoseconds; 0: none yet
 } pace;
 
 // How soon after the last one a swap counts as not having waited for the display, in refresh intervals.
@@ -117,19 +117,19 @@ static bool LoadFramebufferCalls()
     if (!core && !SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
         return false;
     gl.genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
-    gl.deleteFramebuffers =
-        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffers"));
+    gl.deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
+        SDL_GL_GetProcAddress("glDeleteFramebuffers"));
     gl.bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
     gl.genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(SDL_GL_GetProcAddress("glGenRenderbuffers"));
-    gl.deleteRenderbuffers =
-        reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteRenderbuffers"));
+    gl.deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(
+        SDL_GL_GetProcAddress("glDeleteRenderbuffers"));
     gl.bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glBindRenderbuffer"));
-    gl.renderbufferStorage =
-        reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(SDL_GL_GetProcAddress("glRenderbufferStorage"));
-    gl.framebufferRenderbuffer =
-        reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
-    gl.checkFramebufferStatus =
-        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
+    gl.renderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(
+        SDL_GL_GetProcAddress("glRenderbufferStorage"));
+    gl.framebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
+        SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
+    gl.checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
+        SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
     gl.blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
     return gl.genFramebuffers && gl.deleteFramebuffers && gl.bindFramebuffer && gl.genRenderbuffers &&
            gl.deleteRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage && gl.framebufferRenderbuffer &&
@@ -164,8 +164,7 @@ static bool MakeSurface(HGLRC context, int width, int height)
         gl.genRenderbuffers(1, &context->surfaceDepth);
         gl.bindRenderbuffer(GL_RENDERBUFFER, context->surfaceDepth);
         gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                   context->surfaceDepth);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, context->surfaceDepth);
         gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
         bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
                         !SeamShouldFail("glCheckFramebufferStatus");
@@ -325,8 +324,8 @@ static void PresentSurface(HGLRC context, SDL_Window* native, int width, int hei
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, context->surface);
-    gl.blitFramebuffer(0, 0, width, height, left, bottom, left + shownWidth, bottom + shownHeight,
-                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.blitFramebuffer(0, 0, width, height, left, bottom, left + shownWidth, bottom + shownHeight, GL_COLOR_BUFFER_BIT,
+                       GL_LINEAR);
     SDL_GL_SwapWindow(native);
     gl.bindFramebuffer(GL_FRAMEBUFFER, context->surface);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);

@@ -11,35 +11,35 @@
 
 // One window of the subset; the native SDL window is made when its pixel format is set.
 struct HWND__ {
-    std::string className;        // the registered class it was made from
-    WNDPROC procedure;            // the class's window procedure
-    DWORD style;                  // WS_* bits it was created with
-    std::string title;            // its caption text
-    int x, y;                     // outer top-left corner on the screen
-    int clientWidth;              // client area width in pixels
-    int clientHeight;             // client area height in pixels
-    bool fullscreen;              // a popup made while the fullscreen mode is in force
-    bool visible;                 // shown with ShowWindow
-    bool minimised;               // iconified by the viewer or the window manager
-    SDL_Window* native;           // the SDL window, or null until the pixel format is set
+    std::string className;               // the registered class it was made from
+    WNDPROC procedure;                   // the class's window procedure
+    DWORD style;                         // WS_* bits it was created with
+    std::string title;                   // its caption text
+    int x, y;                            // outer top-left corner on the screen
+    int clientWidth;                     // client area width in pixels
+    int clientHeight;                    // client area height in pixels
+    bool fullscreen;                     // a popup made while the fullscreen mode is in force
+    bool visible;                        // shown with ShowWindow
+    bool minimised;                      // iconified by the viewer or the window manager
+    SDL_Window* native;                  // the SDL window, or null until the pixel format is set
     PIXELFORMATDESCRIPTOR nativeFormat;  // the pixel format its native window was made for
-    int nativeDepth;              // the depth-buffer size its native window got
-    struct HDC__* dc;             // its own device context (CS_OWNDC), made by the first GetDC
+    int nativeDepth;                     // the depth-buffer size its native window got
+    struct HDC__* dc;                    // its own device context (CS_OWNDC), made by the first GetDC
 };
 
 // The own device context of a window.
 struct HDC__ {
-    HWND window;                  // the window it belongs to
-    bool pixelFormatSet;          // SetPixelFormat has run on it
+    HWND window;          // the window it belongs to
+    bool pixelFormatSet;  // SetPixelFormat has run on it
 };
 
 // One OpenGL rendering context, with the off-screen surface that fullscreen display draws into.
 struct HGLRC__ {
-    SDL_GLContext gl;             // the SDL context
-    HWND window;                  // the window it was made for
-    unsigned int surface;         // framebuffer object of the fullscreen picture, 0 when drawing to the window
-    unsigned int surfaceColor;    // its colour renderbuffer
-    unsigned int surfaceDepth;    // its packed depth-and-stencil renderbuffer
+    SDL_GLContext gl;           // the SDL context
+    HWND window;                // the window it was made for
+    unsigned int surface;       // framebuffer object of the fullscreen picture, 0 when drawing to the window
+    unsigned int surfaceColor;  // its colour renderbuffer
+    unsigned int surfaceDepth;  // its packed depth-and-stencil renderbuffer
 };
 
 // Refuses an argument the program never passes: names the function and aborts.

@@ -24,15 +24,15 @@
 
 // The box being shown and its helper process; read by the fork handlers and the signal handler.
 static struct {
-    volatile sig_atomic_t open;        // SDL is showing a box: a fork now makes its helper
-    volatile sig_atomic_t ending;      // SIGTERM or SIGINT came while it was shown (the signal), 0 when none
-    volatile pid_t helper;             // the helper process of the box, 0 until it is known
-    pid_t program;                     // our own process id, taken when the box opens
-    int helperPipe[2];                 // a new helper hands its id to the program through this pipe
-    sigset_t maskBeforeFork;           // the signal mask from before the fork
-    bool forkHandlersSet;              // pthread_atfork has been called
-    struct sigaction previousTerm;     // the SIGTERM handler from before the box (SDL's quit request)
-    struct sigaction previousInt;      // the SIGINT handler from before the box
+    volatile sig_atomic_t open;     // SDL is showing a box: a fork now makes its helper
+    volatile sig_atomic_t ending;   // SIGTERM or SIGINT came while it was shown (the signal), 0 when none
+    volatile pid_t helper;          // the helper process of the box, 0 until it is known
+    pid_t program;                  // our own process id, taken when the box opens
+    int helperPipe[2];              // a new helper hands its id to the program through this pipe
+    sigset_t maskBeforeFork;        // the signal mask from before the fork
+    bool forkHandlersSet;           // pthread_atfork has been called
+    struct sigaction previousTerm;  // the SIGTERM handler from before the box (SDL's quit request)
+    struct sigaction previousInt;   // the SIGINT handler from before the box
 } box;
 
 // Before a helper is forked: holds back the signals that close the box until the helper's id is known.

@@ -15,13 +15,12 @@
 #include "platform/seams.h"
 #include "platform/tune_module.h"
 
-
 static struct {
-    bool audioStarted;             // SDL's audio subsystem was started by BASSMOD_Init
-    SDL_AudioDeviceID device;      // the open output device, 0 when none
-    int deviceRate;                // the frequency the callback renders at
-    openmpt_module* module;        // the loaded tune; the audio thread reads it only inside the callback
-    bool atExitRegistered;         // CloseAtExit is registered with atexit
+    bool audioStarted;         // SDL's audio subsystem was started by BASSMOD_Init
+    SDL_AudioDeviceID device;  // the open output device, 0 when none
+    int deviceRate;            // the frequency the callback renders at
+    openmpt_module* module;    // the loaded tune; the audio thread reads it only inside the callback
+    bool atExitRegistered;     // CloseAtExit is registered with atexit
 } music;
 
 // Renders the next stretch of the tune into SDL's buffer; SDL holds the device lock around this call.
@@ -76,10 +75,7 @@ static void CloseAtExit()
 }
 
 // Refusals go through the layer's own, with its wording.
-void MusicRefuse(const char* function, const char* what)
-{
-    LayerRefuse(function, what);
-}
+void MusicRefuse(const char* function, const char* what) { LayerRefuse(function, what); }
 
 // Starts SDL audio and opens the default output, paused until a tune is played.
 BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
@@ -122,13 +118,16 @@ bool ReadTuneFile(const char* name, std::vector<char>* data)
         return false;
     struct stat info;
     bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                ReadTuneBytes(info.st_size, [fd](char* into, size_t most) -> long long {
-                    ssize_t got;
-                    do
-                        got = ::read(fd, into, most);
-                    while (got < 0 && errno == EINTR);
-                    return got;
-                }, data);
+                ReadTuneBytes(
+                    info.st_size,
+                    [fd](char* into, size_t most) -> long long {
+                        ssize_t got;
+                        do
+                            got = ::read(fd, into, most);
+                        while (got < 0 && errno == EINTR);
+                        return got;
+                    },
+                    data);
     close(fd);
     return read;
 }

@@ -181,12 +181,15 @@ bool ReadTuneFile(const char* name, std::vector<char>* data)
         return false;
     LARGE_INTEGER size;
     bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-                ReadTuneBytes(size.QuadPart, [file](char* into, size_t most) -> long long {
-                    DWORD got = 0;
-                    if (!ReadFile(file, into, static_cast<DWORD>(most), &got, nullptr))
-                        return -1;
-                    return got;
-                }, data);
+                ReadTuneBytes(
+                    size.QuadPart,
+                    [file](char* into, size_t most) -> long long {
+                        DWORD got = 0;
+                        if (!ReadFile(file, into, static_cast<DWORD>(most), &got, nullptr))
+                            return -1;
+                        return got;
+                    },
+                    data);
     CloseHandle(file);
     return read;
 }

@@ -14,9 +14,9 @@
 #include "platform/layer.h"
 
 static struct {
-    SDL_Window* kept;                      // a native window waiting for the next window, or null
-    PIXELFORMATDESCRIPTOR keptFormat;      // the pixel format it was made for
-    int keptDepth;                         // the depth-buffer size it got
+    SDL_Window* kept;                  // a native window waiting for the next window, or null
+    PIXELFORMATDESCRIPTOR keptFormat;  // the pixel format it was made for
+    int keptDepth;                     // the depth-buffer size it got
 } natives;
 
 // True on drivers where a native window must outlive its window (see the top of the file).

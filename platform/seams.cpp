@@ -11,12 +11,12 @@ struct SeamEvent {
 };
 
 static struct {
-    std::set<std::string> failing;       // names of calls that tests made fail
-    std::deque<int> boxAnswers;          // scripted answers for the next message boxes
-    bool silenceBoxes;                   // unscripted boxes answer with their first button unseen
-    std::vector<SeamEvent> events;       // boxes asked for and releases, in the order they happened
-    std::function<void()> swapHook;      // run by SwapBuffers
-    bool recording;                      // a test has set or reset a seam: boxes and releases are recorded
+    std::set<std::string> failing;   // names of calls that tests made fail
+    std::deque<int> boxAnswers;      // scripted answers for the next message boxes
+    bool silenceBoxes;               // unscripted boxes answer with their first button unseen
+    std::vector<SeamEvent> events;   // boxes asked for and releases, in the order they happened
+    std::function<void()> swapHook;  // run by SwapBuffers
+    bool recording;                  // a test has set or reset a seam: boxes and releases are recorded
 } seams;
 
 void SeamFailCall(const std::string& name)

@@ -26,22 +26,22 @@ static const DWORD kServedExStyles = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 static const Uint32 kScreenSaveAskInterval = 30000;
 
 static struct {
-    bool sdlVideo;                          // SDL video is up on a driver we accept
-    bool allowOffscreen;                    // the capture tool may use the offscreen driver
+    bool sdlVideo;                             // SDL video is up on a driver we accept
+    bool allowOffscreen;                       // the capture tool may use the offscreen driver
     std::map<std::string, WNDCLASSA> classes;  // registered window classes by name
-    std::vector<HWND> windows;              // live windows
-    std::deque<MSG> queue;                  // posted messages
-    bool quitPosted;                        // PostQuitMessage was called and WM_QUIT not yet handed out
-    int quitCode;                           // its exit code
-    bool closePending;                      // a quit request (signal) came while no window existed
-    HWND activeWindow;                      // the window that is active
-    HWND focusWindow;                       // the window with the keyboard focus
-    bool screenSaverAllowed;                // default processing saw SC_SCREENSAVE or SC_MONITORPOWER
-    Uint32 lastScreenSaveAsk;               // when the focused window was last asked
-    bool atExitRegistered;                  // the exit handler is registered
-    int instanceToken;                      // the program's module handle points here
-    int iconToken;                          // the stock icon handle points here
-    int cursorToken;                        // the stock cursor handle points here
+    std::vector<HWND> windows;                 // live windows
+    std::deque<MSG> queue;                     // posted messages
+    bool quitPosted;                           // PostQuitMessage was called and WM_QUIT not yet handed out
+    int quitCode;                              // its exit code
+    bool closePending;                         // a quit request (signal) came while no window existed
+    HWND activeWindow;                         // the window that is active
+    HWND focusWindow;                          // the window with the keyboard focus
+    bool screenSaverAllowed;                   // default processing saw SC_SCREENSAVE or SC_MONITORPOWER
+    Uint32 lastScreenSaveAsk;                  // when the focused window was last asked
+    bool atExitRegistered;                     // the exit handler is registered
+    int instanceToken;                         // the program's module handle points here
+    int iconToken;                             // the stock icon handle points here
+    int cursorToken;                           // the stock cursor handle points here
 } win;
 
 [[noreturn]] void LayerRefuse(const char* function, const char* what)
@@ -473,33 +473,64 @@ static WPARAM VirtualKeyOf(SDL_Keycode key)
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return VK_F1 + (key - SDLK_F1);
     switch (key) {
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    default: return 0;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    default:
+        return 0;
     }
 }
 

@@ -10,9 +10,9 @@ GLuint fontBase = 0;
 float captionPhaseA = 0.0f;
 float captionPhaseB = 0.0f;
 
-static const GLsizei kFontLists = 96;     // one list for each character code from 32 to 127
-static const GLuint kFirstCharacter = 32; // the character that list fontBase draws
-static const int kTextLimit = 255;        // the longest text that PrintText draws; longer texts are cut
+static const GLsizei kFontLists = 96;      // one list for each character code from 32 to 127
+static const GLuint kFirstCharacter = 32;  // the character that list fontBase draws
+static const int kTextLimit = 255;         // the longest text that PrintText draws; longer texts are cut
 
 void BuildTextFont()
 {

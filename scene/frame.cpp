@@ -16,7 +16,8 @@ const GLfloat floorMaterial[4] = {1.0f, 1.0f, 1.0f, 0.7f};
 static const GLuint kAllStencilBits = 0xffffffffu;  // stencil mask with every bit set
 
 // The cube's vertices in drawing order: four per face (front, back, top, bottom, right, left), each with its
-// texture coordinate; every face winds counter-clockwise seen from outside.
+// texture coordinate; every face winds counter-clockwise seen from outside. Kept by hand at one face a line.
+// clang-format off
 static const struct {
     GLfloat s, t;
     GLfloat x, y, z;
@@ -28,13 +29,17 @@ static const struct {
     {1, 0, 10, 10, -10},   {1, 1, 10, 30, -10},   {0, 1, 10, 30, 10},    {0, 0, 10, 10, 10},
     {0, 0, -10, 10, -10},  {1, 0, -10, 10, 10},   {1, 1, -10, 30, 10},   {0, 1, -10, 30, -10},
 };
+// clang-format on
 
 // The floor's corners in drawing order with their texture coordinates: one copy of the texture covers it.
 static const struct {
     GLfloat s, t;
     GLfloat x, y, z;
 } kFloorCorners[4] = {
-    {1, 1, 50, 0, -50}, {0, 1, -50, 0, -50}, {0, 0, -50, 0, 50}, {1, 0, 50, 0, 50},
+    {1, 1, 50, 0, -50},
+    {0, 1, -50, 0, -50},
+    {0, 0, -50, 0, 50},
+    {1, 0, 50, 0, 50},
 };
 
 void DrawCube()

@@ -3,11 +3,11 @@
 
 #include <GL/gl.h>
 
-extern float approachOffset;             // z of floor, reflection and cube: glides from -50 and is held at 20
-extern float cubeSpin;                   // degrees of the cube about the vertical axis; never wrapped
-extern int frameCount;                   // position in the 3000-frame cycle of the schedule
-extern int sparklePhase;                 // the sparkle program that runs: 0 swirl, 1 fan, 2 drift
-extern const GLfloat floorMaterial[4];   // front specular and ambient-and-diffuse of the floor and what follows it
+extern float approachOffset;            // z of floor, reflection and cube: glides from -50 and is held at 20
+extern float cubeSpin;                  // degrees of the cube about the vertical axis; never wrapped
+extern int frameCount;                  // position in the 3000-frame cycle of the schedule
+extern int sparklePhase;                // the sparkle program that runs: 0 swirl, 1 fan, 2 drift
+extern const GLfloat floorMaterial[4];  // front specular and ambient-and-diffuse of the floor and what follows it
 
 // A sparkle program: draws the sparkles once and moves them.
 typedef void (*SparkleProgram)();

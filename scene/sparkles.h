@@ -9,7 +9,7 @@ struct Sparkle {
 
 const int kSparkleCount = 20;            // sparkles in the table
 extern Sparkle sparkles[kSparkleCount];  // the sparkles, in the order they are drawn
-extern float sparkleSpin;               // turn of every sparkle about its own centre, degrees; never reset
+extern float sparkleSpin;                // turn of every sparkle about its own centre, degrees; never reset
 
 // Puts every sparkle back on the line from the centre to the right, sparkle i at radius i x 0.25.
 void ResetSparkles();

@@ -3,8 +3,8 @@
 
 #include "platform/win32.h"
 
-extern bool isActive;        // the window is not minimised: frames are drawn only while it is set
-extern bool keyDown[256];    // one flag per virtual-key code, true from key-down to key-up
+extern bool isActive;      // the window is not minimised: frames are drawn only while it is set
+extern bool keyDown[256];  // one flag per virtual-key code, true from key-down to key-up
 
 // Handles the messages of the demo window.
 LRESULT CALLBACK DemoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

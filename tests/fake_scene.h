@@ -6,12 +6,12 @@
 #include <vector>
 
 struct FakeScene {
-    int setUps = 0;                         // SetUpScene calls
-    int frames = 0;                         // RenderFrame calls
-    int fontDeletes = 0;                    // DeleteTextFont calls
-    bool setUpResult = true;                // what SetUpScene answers
-    std::vector<std::string> setUpTitles;   // the title of the current window at each SetUpScene
-    std::function<void(int)> onFrame;       // run inside RenderFrame with the frame's number
+    int setUps = 0;                        // SetUpScene calls
+    int frames = 0;                        // RenderFrame calls
+    int fontDeletes = 0;                   // DeleteTextFont calls
+    bool setUpResult = true;               // what SetUpScene answers
+    std::vector<std::string> setUpTitles;  // the title of the current window at each SetUpScene
+    std::function<void(int)> onFrame;      // run inside RenderFrame with the frame's number
 };
 
 extern FakeScene fakeScene;

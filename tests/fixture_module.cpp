@@ -28,9 +28,9 @@ std::vector<unsigned char> MakeTinyModule()
             std::memcpy(header.data(), "square", 6);
         mod.insert(mod.end(), header.begin(), header.end());
         PutWord(&mod, s == 0 ? sampleWords : 0);
-        mod.push_back(0);                 // finetune
-        mod.push_back(s == 0 ? 64 : 0);   // volume
-        PutWord(&mod, 0);                 // loop start
+        mod.push_back(0);                // finetune
+        mod.push_back(s == 0 ? 64 : 0);  // volume
+        PutWord(&mod, 0);                // loop start
         PutWord(&mod, s == 0 ? sampleWords : 1);
     }
     mod.push_back(1);    // song length: one position
@@ -59,7 +59,6 @@ std::vector<unsigned char> MakeTinyModule()
         mod.push_back(static_cast<unsigned char>((i % 16) < 8 ? 100 : -100));
     return mod;
 }
-
 
 bool WriteTinyModule(const std::string& path)
 {

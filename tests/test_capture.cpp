@@ -36,9 +36,9 @@ const std::string kCapture = std::string(VZ_BUILD_DIR) + "/vornazava-capture";
 
 // What a finished program left behind.
 struct Finished {
-    int status = -1;       // exit status, -1 when it did not exit normally
-    std::string out;       // standard output
-    std::string err;       // standard error
+    int status = -1;  // exit status, -1 when it did not exit normally
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
 // Environment changes for one run: a value to set, or nullptr to remove the variable.
@@ -164,10 +164,11 @@ std::string CompareFrames(const std::vector<unsigned char>& expected, const std:
 std::map<std::string, std::string> ProbeStream(const fs::path& file, const char* stream)
 {
     Finished run = RunProgram({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", stream,
-                          "-show_entries", "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration,"
-                          "sample_rate,channels,pix_fmt",
-                          "-of", "default=noprint_wrappers=1", file.string()},
-                         file.parent_path());
+                               "-show_entries",
+                               "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration,"
+                               "sample_rate,channels,pix_fmt",
+                               "-of", "default=noprint_wrappers=1", file.string()},
+                              file.parent_path());
     std::map<std::string, std::string> values;
     size_t at = 0;
     while (at < run.out.size()) {
@@ -217,7 +218,7 @@ TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
     Finished captured = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", shots.string()}, data);
     ASSERT_EQ(captured.status, 0) << captured.err;
     Finished offscreen = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", headless.string()}, data,
-                               {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+                                    {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
     ASSERT_EQ(offscreen.status, 0) << offscreen.err;
 
     std::vector<std::string> expectedNames;
@@ -252,8 +253,8 @@ TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
                             &bottomUp[static_cast<size_t>(kHeight - 1 - row) * kWidth * 3], kWidth * 3);
             std::snprintf(name, sizeof name, "frame-%06d.png", frame);
             EXPECT_EQ(CompareFrames(drawn, LoadPng(shots / name)), "") << "frame " << frame << ", X11 capture";
-            EXPECT_EQ(CompareFrames(drawn, LoadPng(headless / name)), "") << "frame " << frame
-                                                                            << ", capture without a display";
+            EXPECT_EQ(CompareFrames(drawn, LoadPng(headless / name)), "")
+                << "frame " << frame << ", capture without a display";
             ++next;
         }
         SwapBuffers(windowDC);
@@ -295,7 +296,7 @@ TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
     fs::path video = out / "short.mp4";
     const int frames = 90;
     Finished run = RunProgram({kCapture, "--frames", "1001-1090", "--video", video.string()}, data,
-                         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+                              {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("frame 1090 of 1090"), std::string::npos) << run.err;
     EXPECT_EQ(FileNames(out), std::vector<std::string>{"short.mp4"}) << "nothing else is left beside the video";
@@ -316,9 +317,9 @@ TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
     EXPECT_NEAR(std::atof(sound["duration"].c_str()), frames / 60.0, 1024.0 / 44100.0);
 
     fs::path raw = out / "sound.raw";
-    Finished decoded = RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-i", video.string(), "-map", "0:a:0", "-f", "s16le",
-                              "-ac", "1", "-ar", "44100", raw.string()},
-                             out);
+    Finished decoded = RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-i", video.string(), "-map", "0:a:0", "-f",
+                                   "s16le", "-ac", "1", "-ar", "44100", raw.string()},
+                                  out);
     ASSERT_EQ(decoded.status, 0) << decoded.err;
     std::string bytes = ReadFile(raw);
     size_t samples = bytes.size() / 2;
@@ -343,11 +344,11 @@ TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
 // One way the capture can fail and what it must say.
 struct FailureCase {
     const char* name;
-    std::vector<std::string> arguments;   // after the program name; {out} stands for the output folder
-    std::vector<const char*> dataFiles;   // the data files in the folder it runs in
-    EnvChanges changes;                   // environment of the run
-    int status;                           // the exit status expected
-    const char* message;                  // a piece of what standard error must say
+    std::vector<std::string> arguments;  // after the program name; {out} stands for the output folder
+    std::vector<const char*> dataFiles;  // the data files in the folder it runs in
+    EnvChanges changes;                  // environment of the run
+    int status;                          // the exit status expected
+    const char* message;                 // a piece of what standard error must say
 };
 
 TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
@@ -363,27 +364,66 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
                                           "texture/image3.bmp"};
     const std::vector<const char*> imagesOnly(all.begin() + 1, all.end());
     const FailureCase cases[] = {
-        {"ffmpeg missing", {"--frames", "1-5", "--video", "{out}/v.mp4"}, all, {{"PATH", "/nonexistent"}}, 1,
+        {"ffmpeg missing",
+         {"--frames", "1-5", "--video", "{out}/v.mp4"},
+         all,
+         {{"PATH", "/nonexistent"}},
+         1,
          "ffmpeg was not found on PATH"},
-        {"ffmpeg stops at once", {"--frames", "1-100", "--video", "{out}/v.mp4"}, all, {{"PATH", fakePath.c_str()}},
-         1, "ffmpeg stopped before the video was complete (it exited with status 3"},
-        {"video under a file", {"--frames", "1", "--video", "{out}/a-file/v.mp4"}, all, {}, 1,
+        {"ffmpeg stops at once",
+         {"--frames", "1-100", "--video", "{out}/v.mp4"},
+         all,
+         {{"PATH", fakePath.c_str()}},
+         1,
+         "ffmpeg stopped before the video was complete (it exited with status 3"},
+        {"video under a file",
+         {"--frames", "1", "--video", "{out}/a-file/v.mp4"},
+         all,
+         {},
+         1,
          "cannot write the video"},
-        {"video in a missing folder", {"--frames", "1", "--video", "{out}/no/such/v.mp4"}, all, {}, 1,
+        {"video in a missing folder",
+         {"--frames", "1", "--video", "{out}/no/such/v.mp4"},
+         all,
+         {},
+         1,
          "cannot write the video"},
         {"video named like a folder", {"--frames", "1", "--video", "{out}"}, all, {}, 1, "it is a folder"},
-        {"PNG folder under a file", {"--frames", "1", "--png", "{out}/a-file/png"}, all, {}, 1,
+        {"PNG folder under a file",
+         {"--frames", "1", "--png", "{out}/a-file/png"},
+         all,
+         {},
+         1,
          "cannot write PNG files into"},
-        {"no data at all", {"--frames", "1", "--png", "{out}/png"}, {}, {}, 1,
+        {"no data at all",
+         {"--frames", "1", "--png", "{out}/png"},
+         {},
+         {},
+         1,
          "the data file texture/image1.bmp is missing"},
-        {"sparkle image missing", {"--frames", "1", "--png", "{out}/png"}, {"texture/image1.bmp", "texture/image2.bmp"},
-         {}, 1, "the data file texture/image3.bmp is missing"},
-        {"tune missing for the video", {"--frames", "1", "--video", "{out}/v.mp4"}, imagesOnly, {}, 1,
+        {"sparkle image missing",
+         {"--frames", "1", "--png", "{out}/png"},
+         {"texture/image1.bmp", "texture/image2.bmp"},
+         {},
+         1,
+         "the data file texture/image3.bmp is missing"},
+        {"tune missing for the video",
+         {"--frames", "1", "--video", "{out}/v.mp4"},
+         imagesOnly,
+         {},
+         1,
          "the data file XMAS2.MOD is missing"},
-        {"display that does not answer", {"--frames", "1", "--png", "{out}/png"}, all, {{"DISPLAY", ":9999"}}, 1,
+        {"display that does not answer",
+         {"--frames", "1", "--png", "{out}/png"},
+         all,
+         {{"DISPLAY", ":9999"}},
+         1,
          "no OpenGL context could be made"},
-        {"no usable video driver", {"--frames", "1", "--png", "{out}/png"}, all,
-         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}}, 1,
+        {"no usable video driver",
+         {"--frames", "1", "--png", "{out}/png"},
+         all,
+         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}},
+         1,
          "no OpenGL context could be made"},
         {"malformed frame list", {"--frames", "5-3", "--png", "{out}/png"}, all, {}, 2, "runs backwards"},
     };

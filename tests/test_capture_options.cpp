@@ -12,8 +12,8 @@ namespace {
 struct ListCase {
     const char* text;
     bool good;
-    std::vector<int> frames;   // when good: all frames, ascending
-    const char* reasonPart;    // when refused: a piece of the reason
+    std::vector<int> frames;  // when good: all frames, ascending
+    const char* reasonPart;   // when refused: a piece of the reason
 };
 
 TEST(CaptureFrameList, ReadsNumbersAndRangesAndRefusesMalformedLists)

@@ -170,8 +170,8 @@ TEST_F(DemoWindowTest, RefusedModeAndYesOpensAFramedWindow)
     EXPECT_EQ(height, 480);
     // Closing a window that fell back leaves the display mode alone.
     CloseDemoWindow();
-    EXPECT_EQ(SeamReleases(), (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
-                                       "UnregisterClassA"}));
+    EXPECT_EQ(SeamReleases(),
+              (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClassA"}));
     // The cursor stayed visible throughout: one hide makes the counter negative.
     EXPECT_EQ(ShowCursor(FALSE), -1);
     ShowCursor(TRUE);
@@ -221,8 +221,8 @@ TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
 {
     const CloseFailure failures[] = {
         {"wglMakeCurrent(NULL)",
-         {"wglMakeCurrent(NULL)", "box: Release Of DC And RC Failed.", "wglDeleteContext", "ReleaseDC",
-          "DestroyWindow", "UnregisterClassA"}},
+         {"wglMakeCurrent(NULL)", "box: Release Of DC And RC Failed.", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
+          "UnregisterClassA"}},
         {"wglDeleteContext",
          {"wglMakeCurrent(NULL)", "wglDeleteContext", "box: Release Rendering Context Failed.", "ReleaseDC",
           "DestroyWindow", "UnregisterClassA"}},
@@ -338,12 +338,14 @@ TEST_F(DemoWindowTest, SizeMessagesFitTheLiveContextsViewportAndProjection)
 {
     ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
     const struct {
-        int width, height;    // the client size the message reports
-        int viewportHeight;   // the viewport's height: a height of 0 counts as 1
+        int width, height;   // the client size the message reports
+        int viewportHeight;  // the viewport's height: a height of 0 counts as 1
     } sizes[] = {{320, 200, 200}, {200, 320, 320}, {1, 479, 479}, {640, 0, 1}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-        EXPECT_EQ(DemoWindowProc(mainWindow, WM_SIZE, SIZE_RESTORED, static_cast<LPARAM>(MAKELONG(size.width, size.height))), 0);
+        EXPECT_EQ(
+            DemoWindowProc(mainWindow, WM_SIZE, SIZE_RESTORED, static_cast<LPARAM>(MAKELONG(size.width, size.height))),
+            0);
         GLint viewport[4] = {-1, -1, -1, -1};
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[0], 0);

@@ -107,7 +107,8 @@ static std::vector<uint32_t> Palette(int entries)
 }
 
 // The colours that rows of indices give through a palette (bottom row first); indices past its end give black.
-static std::vector<uint32_t> Lookup(const std::vector<uint32_t>& palette, const std::vector<std::vector<uint32_t>>& rows)
+static std::vector<uint32_t> Lookup(const std::vector<uint32_t>& palette,
+                                    const std::vector<std::vector<uint32_t>>& rows)
 {
     std::vector<uint32_t> colours;
     for (const std::vector<uint32_t>& row : rows)
@@ -234,7 +235,7 @@ struct PackedCase {
     uint16_t bitCount;
     std::function<void(DibFileLayout&)> change;  // fills in the rest of the layout; null for none
     std::vector<std::vector<uint32_t>> rows;
-    std::vector<uint32_t> colours;               // bottom row first; empty: the rows looked up or taken as they are
+    std::vector<uint32_t> colours;  // bottom row first; empty: the rows looked up or taken as they are
 };
 
 // A valid case from a table row: the rows packed as its pixels; unless given, the picture is the rows turned bottom
@@ -269,44 +270,131 @@ static std::vector<DibValidCase> MakeValidCases()
 
     using L = DibFileLayout;
     const PackedCase packed[] = {
-        {"24-bit 5 x 2 with padded rows", 5, 2, 24, nullptr,
-         {{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0}, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}}, {}},
-        {"1-bit with a 12-byte header and 3-byte entries", 10, 2, 1,
-         [](L& l) { l.headerSize = 12, l.palette = {0xFF8000, 0x0040C0}; },
-         {{1, 0, 0, 1, 1, 1, 0, 1, 0, 1}, {0, 1, 1, 0, 0, 0, 1, 0, 1, 1}}, {}},
-        {"1-bit 9 wide, bits high first across bytes", 9, 1, 1, [](L& l) { l.palette = {0x000000, 0xFFFFFF}; },
-         {{1, 0, 1, 1, 0, 0, 0, 0, 1}}, {}},
+        {"24-bit 5 x 2 with padded rows",
+         5,
+         2,
+         24,
+         nullptr,
+         {{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0}, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}},
+         {}},
+        {"1-bit with a 12-byte header and 3-byte entries",
+         10,
+         2,
+         1,
+         [](L& l) {
+             l.headerSize = 12, l.palette = {0xFF8000, 0x0040C0};
+         },
+         {{1, 0, 0, 1, 1, 1, 0, 1, 0, 1}, {0, 1, 1, 0, 0, 0, 1, 0, 1, 1}},
+         {}},
+        {"1-bit 9 wide, bits high first across bytes",
+         9,
+         1,
+         1,
+         [](L& l) {
+             l.palette = {0x000000, 0xFFFFFF};
+         },
+         {{1, 0, 1, 1, 0, 0, 0, 0, 1}},
+         {}},
         {"4-bit 5 wide", 5, 2, 4, [](L& l) { l.palette = Palette(16); }, {{0, 15, 7, 8, 1}, {3, 3, 12, 9, 14}}, {}},
-        {"8-bit with biClrUsed 0 uses 256 entries", 4, 2, 8, [](L& l) { l.palette = Palette(256); },
-         {{0, 17, 128, 255}, {254, 1, 200, 99}}, {}},
-        {"pixels taken from bfOffBits after a gap", 3, 2, 4, [](L& l) { l.palette = Palette(16), l.gap = 6; },
-         {{1, 2, 3}, {4, 5, 6}}, {}},
-        {"indices beyond a 2-entry table give black", 4, 1, 8,
-         [](L& l) { l.colorsUsed = 2, l.palette = {0x112233, 0x445566}; }, {{0, 1, 2, 255}}, {}},
-        {"16-bit 5-5-5, top bit dropped, 31 gives 255", 3, 1, 16, nullptr, {{0x7FFF, 0xFC00, 0x0201}},
+        {"8-bit with biClrUsed 0 uses 256 entries",
+         4,
+         2,
+         8,
+         [](L& l) { l.palette = Palette(256); },
+         {{0, 17, 128, 255}, {254, 1, 200, 99}},
+         {}},
+        {"pixels taken from bfOffBits after a gap",
+         3,
+         2,
+         4,
+         [](L& l) { l.palette = Palette(16), l.gap = 6; },
+         {{1, 2, 3}, {4, 5, 6}},
+         {}},
+        {"indices beyond a 2-entry table give black",
+         4,
+         1,
+         8,
+         [](L& l) {
+             l.colorsUsed = 2, l.palette = {0x112233, 0x445566};
+         },
+         {{0, 1, 2, 255}},
+         {}},
+        {"16-bit 5-5-5, top bit dropped, 31 gives 255",
+         3,
+         1,
+         16,
+         nullptr,
+         {{0x7FFF, 0xFC00, 0x0201}},
          {0xFFFFFF, 0xFF0000, 0x008308}},
-        {"16-bit 5-6-5 bit fields", 5, 1, 16, [](L& l) { l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F}; },
-         {{0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0821}}, {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x080408}},
-        {"32-bit, alpha dropped", 2, 2, 32, nullptr, {{0xAA112233, 0x00FFFFFF}, {0xFF000000, 0x12345678}},
+        {"16-bit 5-6-5 bit fields",
+         5,
+         1,
+         16,
+         [](L& l) {
+             l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F};
+         },
+         {{0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0821}},
+         {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x080408}},
+        {"32-bit, alpha dropped",
+         2,
+         2,
+         32,
+         nullptr,
+         {{0xAA112233, 0x00FFFFFF}, {0xFF000000, 0x12345678}},
          {0x112233, 0xFFFFFF, 0x000000, 0x345678}},
-        {"32-bit bit fields, red in the low byte", 2, 1, 32,
-         [](L& l) { l.compression = 3, l.masks = {0x000000FF, 0x0000FF00, 0x00FF0000}; }, {{0x00332211, 0xFFC0B0A0}},
+        {"32-bit bit fields, red in the low byte",
+         2,
+         1,
+         32,
+         [](L& l) {
+             l.compression = 3, l.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+         },
+         {{0x00332211, 0xFFC0B0A0}},
          {0x112233, 0xA0B0C0}},
         {"top-down rows become bottom-up", 3, -3, 24, nullptr, TrueColourRows(3, 3), {}},
         {"24-bit 8 x 2, rows without filler", 8, 2, 24, nullptr, TrueColourRows(8, 2), {}},
         {"top-down 24-bit 4 x 3, rows without filler", 4, -3, 24, nullptr, TrueColourRows(4, 3), {}},
-        {"top-down 5-6-5 bit fields", 2, -2, 16, [](L& l) { l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F}; },
-         {{0xF800, 0x07E0}, {0x001F, 0x0000}}, {0x0000FF, 0x000000, 0xFF0000, 0x00FF00}},
-        {"bare DIB with a 40-byte header", 3, 2, 8,
-         [](L& l) { l.fileHeader = false, l.colorsUsed = 3, l.palette = {0xFF0000, 0x00FF00, 0x0000FF}; },
-         {{2, 1, 0}, {0, 0, 2}}, {}},
-        {"bare DIB with a 12-byte header", 2, 2, 24, [](L& l) { l.fileHeader = false, l.headerSize = 12; },
-         TrueColourRows(2, 2), {}},
-        {"bare DIB whose table has 300 entries", 2, 1, 8,
-         [&wideTable](L& l) { l.fileHeader = false, l.colorsUsed = 300, l.palette = wideTable; }, {{255, 0}}, {}},
-        {"bare 24-bit DIB with a 2-entry table before its pixels", 2, 1, 24,
-         [](L& l) { l.fileHeader = false, l.colorsUsed = 2, l.palette = {0x123456, 0x654321}; },
-         {{0x0A0B0C, 0xC0B0A0}}, {}},
+        {"top-down 5-6-5 bit fields",
+         2,
+         -2,
+         16,
+         [](L& l) {
+             l.compression = 3, l.masks = {0xF800, 0x07E0, 0x001F};
+         },
+         {{0xF800, 0x07E0}, {0x001F, 0x0000}},
+         {0x0000FF, 0x000000, 0xFF0000, 0x00FF00}},
+        {"bare DIB with a 40-byte header",
+         3,
+         2,
+         8,
+         [](L& l) {
+             l.fileHeader = false, l.colorsUsed = 3, l.palette = {0xFF0000, 0x00FF00, 0x0000FF};
+         },
+         {{2, 1, 0}, {0, 0, 2}},
+         {}},
+        {"bare DIB with a 12-byte header",
+         2,
+         2,
+         24,
+         [](L& l) { l.fileHeader = false, l.headerSize = 12; },
+         TrueColourRows(2, 2),
+         {}},
+        {"bare DIB whose table has 300 entries",
+         2,
+         1,
+         8,
+         [&wideTable](L& l) { l.fileHeader = false, l.colorsUsed = 300, l.palette = wideTable; },
+         {{255, 0}},
+         {}},
+        {"bare 24-bit DIB with a 2-entry table before its pixels",
+         2,
+         1,
+         24,
+         [](L& l) {
+             l.fileHeader = false, l.colorsUsed = 2, l.palette = {0x123456, 0x654321};
+         },
+         {{0x0A0B0C, 0xC0B0A0}},
+         {}},
         {"16384 wide, the longest side taken", 16384, 1, 24, nullptr, widest, {}},
     };
     std::vector<DibValidCase> cases;
@@ -323,9 +411,10 @@ static std::vector<DibValidCase> MakeValidCases()
         cases.push_back(Valid("biSizeImage 0, last row without its row padding", layout, Flatten(rows)));
     }
 
-    cases.push_back(ValidRle("RLE8 runs, absolute runs, a delta and line ends", 8, 6,
-                             {3, 5, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 1, 2, 9, 0, 0, 6, 7, 0, 1},
-                             {{5, 5, 5, 1, 2, 3}, {-1, -1, -1, -1, -1, -1}, {-1, -1, 9, 9, -1, -1}, {7, 7, 7, 7, 7, 7}}));
+    cases.push_back(
+        ValidRle("RLE8 runs, absolute runs, a delta and line ends", 8, 6,
+                 {3, 5, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 1, 2, 9, 0, 0, 6, 7, 0, 1},
+                 {{5, 5, 5, 1, 2, 3}, {-1, -1, -1, -1, -1, -1}, {-1, -1, 9, 9, -1, -1}, {7, 7, 7, 7, 7, 7}}));
     cases.push_back(ValidRle("RLE4 runs, padded absolute runs and a delta", 4, 7,
                              {4, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 1, 1, 0, 5, 0x9A, 0xBC, 0xD0, 0, 0, 1},
                              {{1, 2, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, -1, -1, -1}, {-1, 9, 10, 11, 12, 13, -1}}));
@@ -335,8 +424,8 @@ static std::vector<DibValidCase> MakeValidCases()
     cases.push_back(ValidRle("RLE4 stream that paints every pixel", 4, 7,
                              {7, 0x12, 0, 0, 0, 3, 0xAB, 0xC0, 4, 0xDE, 0, 1},
                              {{1, 2, 1, 2, 1, 2, 1}, {10, 11, 12, 13, 14, 13, 14}}));
-    cases.push_back(ValidRle("RLE8 run longer than its row is clipped, not wrapped", 8, 4,
-                             {10, 3, 0, 0, 2, 4, 0, 1}, {{3, 3, 3, 3}, {4, 4, -1, -1}}));
+    cases.push_back(ValidRle("RLE8 run longer than its row is clipped, not wrapped", 8, 4, {10, 3, 0, 0, 2, 4, 0, 1},
+                             {{3, 3, 3, 3}, {4, 4, -1, -1}}));
     cases.push_back(ValidRle("RLE8 absolute run longer than its row is clipped", 8, 2,
                              {0, 4, 1, 2, 3, 4, 0, 0, 0, 3, 5, 6, 7, 0, 0, 1}, {{1, 2}, {5, 6}}));
     cases.push_back(ValidRle("RLE4 runs clipped to an odd-width row", 4, 3, {6, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1},
@@ -349,10 +438,10 @@ static std::vector<DibValidCase> MakeValidCases()
                              {4, 1, 0, 0, 4, 2, 0, 0, 0, 0, 0, 0, 4, 3, 0, 1}, {{1, 1, 1, 1}, {2, 2, 2, 2}}));
     cases.push_back(ValidRle("RLE8 stream without its end-of-bitmap mark", 8, 4, {4, 1, 0, 0, 2, 2},
                              {{1, 1, 1, 1}, {2, 2, -1, -1}}));
-    cases.push_back(ValidRle("RLE8 absolute run cut short by the end of the stream", 8, 4, {0, 6, 1, 2},
-                             {{1, 2, -1, -1}}));
-    cases.push_back(ValidRle("RLE4 absolute run cut short by the end of the stream", 4, 5, {0, 5, 0x12},
-                             {{1, 2, -1, -1, -1}}));
+    cases.push_back(
+        ValidRle("RLE8 absolute run cut short by the end of the stream", 8, 4, {0, 6, 1, 2}, {{1, 2, -1, -1}}));
+    cases.push_back(
+        ValidRle("RLE4 absolute run cut short by the end of the stream", 4, 5, {0, 5, 0x12}, {{1, 2, -1, -1, -1}}));
     {
         Bytes stream;
         for (int i = 0; i < 500; i++)
@@ -442,14 +531,14 @@ static std::vector<DibRefusedCase> MakeRefusedCases()
     for (uint32_t size : {108u, 124u, 64u, 16u, 0u, 56u})
         cases.push_back(Refused("header of " + std::to_string(size) + " bytes",
                                 Spoiled([size](DibFileLayout& s) { s.headerSize = size; }), unknown));
-    cases.push_back({"PNG file", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, unknown});
+    cases.push_back(
+        {"PNG file", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, unknown});
     cases.push_back({"one byte", {'B'}, unknown});
     cases.push_back({"BM and nothing more", {'B', 'M'}, unknown});
-    cases.push_back({"file header cut before the DIB header size", {'B', 'M', 30, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 40},
-                     unknown});
     cases.push_back(
-        Refused("bare DIB of an unknown size", Spoiled([](DibFileLayout& s) { s.fileHeader = false, s.headerSize = 108; }),
-                unknown));
+        {"file header cut before the DIB header size", {'B', 'M', 30, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 40}, unknown});
+    cases.push_back(Refused("bare DIB of an unknown size",
+                            Spoiled([](DibFileLayout& s) { s.fileHeader = false, s.headerSize = 108; }), unknown));
 
     struct Spoil {
         const char* name;
@@ -474,7 +563,10 @@ static std::vector<DibRefusedCase> MakeRefusedCases()
         {"RLE8 with 24 bits", [](DibFileLayout& s) { s.compression = 1; }},
         {"RLE8 with 4 bits", [](DibFileLayout& s) { s.compression = 1, s.bitCount = 4; }},
         {"RLE4 with 8 bits", [](DibFileLayout& s) { s.compression = 2, s.bitCount = 8; }},
-        {"bit fields with 24 bits", [](DibFileLayout& s) { s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF}; }},
+        {"bit fields with 24 bits",
+         [](DibFileLayout& s) {
+             s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF};
+         }},
         {"bit fields with 8 bits", [](DibFileLayout& s) { s.compression = 3, s.bitCount = 8; }},
         {"embedded JPEG", [](DibFileLayout& s) { s.compression = 4; }},
         {"embedded PNG", [](DibFileLayout& s) { s.compression = 5; }},
@@ -499,8 +591,8 @@ static std::vector<DibRefusedCase> MakeRefusedCases()
     // Run-length pictures whose stream ends at once: the header alone would make them cost gigabytes.
     DibFileLayout bomb = RleLayout(8, 16384, 16384, {0, 1});
     cases.push_back(Refused("RLE8 16384 x 16384 that is only an end of bitmap (1,080 bytes)", bomb, conversion));
-    cases.push_back(Refused("RLE4 16384 x 16384 that is only an end of bitmap", RleLayout(4, 16384, 16384, {0, 1}),
-                            conversion));
+    cases.push_back(
+        Refused("RLE4 16384 x 16384 that is only an end of bitmap", RleLayout(4, 16384, 16384, {0, 1}), conversion));
     cases.push_back(Refused("top-down RLE8 2049 x 2048, just over the pixel budget", RleLayout(8, 2049, -2048, {0, 1}),
                             conversion));
 

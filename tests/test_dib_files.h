@@ -9,13 +9,13 @@ typedef std::vector<uint8_t> Bytes;
 
 // What a BMP file holds; the writer lays it out as file header, DIB header, masks, colour table, gap, pixels.
 struct DibFileLayout {
-    uint32_t headerSize = 40;       // 12 and 40 are the sizes readers take; others are written as a 40-byte one padded
-    bool fileHeader = true;         // false: a bare DIB that starts with its header
+    uint32_t headerSize = 40;  // 12 and 40 are the sizes readers take; others are written as a 40-byte one padded
+    bool fileHeader = true;    // false: a bare DIB that starts with its header
     int32_t width = 1;
     int32_t height = 1;
     uint16_t bitCount = 24;
     uint32_t compression = 0;
-    int64_t sizeImage = -1;         // biSizeImage; -1 writes the pixel array's length
+    int64_t sizeImage = -1;  // biSizeImage; -1 writes the pixel array's length
     uint32_t colorsUsed = 0;
     std::vector<uint32_t> palette;  // 0xRRGGBB; 3-byte entries after a 12-byte header, 4-byte otherwise
     std::vector<uint32_t> masks;    // written right after the header when given

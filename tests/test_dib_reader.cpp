@@ -24,7 +24,7 @@ struct LoadOutcome {
     bool loaded;
     int32_t width;
     int32_t height;
-    Bytes pixels;                 // the pixel block as handed over
+    Bytes pixels;  // the pixel block as handed over
     int openFilesBefore;
     int openFilesAfter;
     std::vector<SeamBox> boxes;
@@ -175,8 +175,8 @@ TEST(DibReader, FailsToOpenMissingEmptyOrUnreadableFiles)
     // A FIFO with nobody writing to it: a blocking open would wait for a writer for ever.
     std::string fifo = TestFolder() + "/a-fifo.bmp";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder, fifo,
-                                 "/dev/zero", "no-such-folder/image1.bmp"};
+    const std::string paths[] = {TestFolder() + "/missing.bmp", WriteFile("empty.bmp", {}), folder, fifo, "/dev/zero",
+                                 "no-such-folder/image1.bmp"};
     alarm(20);  // a load that blocks ends the test program instead of hanging the suite
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);

@@ -211,11 +211,13 @@ TEST_F(MainLoopTest, EveryWayToQuitExitsWithZero)
     const QuitWay ways[] = {
         {"escape", [] { TapKey(SDLK_ESCAPE); }},
         {"close button", [] { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
-        {"alt+F4", [] {
+        {"alt+F4",
+         [] {
              PushKey(SDLK_LALT, true, KMOD_LALT);
              PushKey(SDLK_F4, true, KMOD_LALT);
          }},
-        {"signal", [] {
+        {"signal",
+         [] {
              SDL_Event event = {};
              event.type = SDL_QUIT;
              SDL_PushEvent(&event);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const DWORD kDemoFlags = 0x2206;           // the flags the demo loads its tune with
+const DWORD kDemoFlags = 0x2206;            // the flags the demo loads its tune with
 const int kFrameBytes = 2 * sizeof(float);  // one stereo frame on the disk driver
 const int kRate = 44100;
 
@@ -73,7 +73,7 @@ float PeakBetween(const std::vector<float>& samples, double from, double to)
 }
 
 class Music : public ::testing::Test {
-  protected:
+protected:
     // A death-test child runs this again in a fresh process: it reuses its parent's folder, named in the environment.
     void SetUp() override
     {
@@ -152,7 +152,8 @@ TEST_F(Music, LoopFlagPlaysPastTheEnd)
         DWORD flags;
         bool soundsLater;
     };
-    const Row rows[] = {{kDemoFlags, true}, {MUSIC_FLAG_LOOP, true}, {kDemoFlags & ~MUSIC_FLAG_LOOP, false}, {0, false}};
+    const Row rows[] = {
+        {kDemoFlags, true}, {MUSIC_FLAG_LOOP, true}, {kDemoFlags & ~MUSIC_FLAG_LOOP, false}, {0, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.flags);
         std::remove(audio.c_str());
@@ -261,10 +262,14 @@ TEST_F(Music, LoadFailuresHoldNothing)
         const char* what;
         std::string path;
     };
-    const Row rows[] = {{"missing", missing},         {"empty", empty},
-                        {"directory", folder},        {"random bytes", noise},
-                        {"over 64 MiB", huge},        {"cannot be opened", locked},
-                        {"cut in its patterns", shortPatterns}, {"cut in its samples", shortSamples}};
+    const Row rows[] = {{"missing", missing},
+                        {"empty", empty},
+                        {"directory", folder},
+                        {"random bytes", noise},
+                        {"over 64 MiB", huge},
+                        {"cannot be opened", locked},
+                        {"cut in its patterns", shortPatterns},
+                        {"cut in its samples", shortSamples}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
@@ -290,10 +295,10 @@ TEST(TuneBytes, RefusesFilesThatGrowOrHaveNoSize)
 {
     struct Row {
         const char* what;
-        long long size;            // the size the file had when it was opened
+        long long size;  // the size the file had when it was opened
         std::vector<long long> reads;
-        bool read;                 // the read is accepted
-        size_t kept;               // bytes held after an accepted read
+        bool read;    // the read is accepted
+        size_t kept;  // bytes held after an accepted read
     };
     const long long kLargest = 64LL * 1024 * 1024;
     const Row rows[] = {

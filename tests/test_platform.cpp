@@ -120,8 +120,7 @@ TEST(ScreenSaver, StaysOffOnlyWhileTheWindowSwallowsTheRequest)
     for (Row row : {Row{"Swallows", NoScreenSaverProc, false}, Row{"Passes", PlainProc, true}}) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(Register(row.name, row.procedure));
-        HWND window =
-            CreateWindowExA(0, row.name, row.name, WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+        HWND window = CreateWindowExA(0, row.name, row.name, WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         ShowWindow(window, SW_SHOW);
         EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, row.enabled);
@@ -269,40 +268,92 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
         {"LoadIconA", "another icon", [] { LoadIconA(nullptr, MAKEINTRESOURCEA(32516)); }},
         {"LoadCursorA", "another cursor", [] { LoadCursorA(nullptr, MAKEINTRESOURCEA(32513)); }},
         {"RegisterClassA", "no record", [] { RegisterClassA(nullptr); }},
-        {"RegisterClassA", "extra bytes", [] { WNDCLASSA c = DemoClass(); c.cbWndExtra = 8; RegisterClassA(&c); }},
-        {"RegisterClassA", "a menu", [] { WNDCLASSA c = DemoClass(); c.lpszMenuName = "menu"; RegisterClassA(&c); }},
+        {"RegisterClassA", "extra bytes",
+         [] {
+             WNDCLASSA c = DemoClass();
+             c.cbWndExtra = 8;
+             RegisterClassA(&c);
+         }},
+        {"RegisterClassA", "a menu",
+         [] {
+             WNDCLASSA c = DemoClass();
+             c.lpszMenuName = "menu";
+             RegisterClassA(&c);
+         }},
         {"RegisterClassA", "CS_DBLCLKS",
-         [] { WNDCLASSA c = DemoClass(); c.style |= 0x0008; RegisterClassA(&c); }},
+         [] {
+             WNDCLASSA c = DemoClass();
+             c.style |= 0x0008;
+             RegisterClassA(&c);
+         }},
         {"RegisterClassA", "a background brush",
-         [] { WNDCLASSA c = DemoClass(); c.hbrBackground = reinterpret_cast<HBRUSH>(6); RegisterClassA(&c); }},
+         [] {
+             WNDCLASSA c = DemoClass();
+             c.hbrBackground = reinterpret_cast<HBRUSH>(6);
+             RegisterClassA(&c);
+         }},
         {"RegisterClassA", "another instance",
-         [other] { WNDCLASSA c = DemoClass(); c.hInstance = other; RegisterClassA(&c); }},
+         [other] {
+             WNDCLASSA c = DemoClass();
+             c.hInstance = other;
+             RegisterClassA(&c);
+         }},
         {"UnregisterClassA", "another instance", [other] { UnregisterClassA("OpenGL", other); }},
         {"AdjustWindowRectEx", "a menu",
-         [] { RECT r = {0, 0, 640, 480}; AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_APPWINDOW); }},
+         [] {
+             RECT r = {0, 0, 640, 480};
+             AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_APPWINDOW);
+         }},
         {"AdjustWindowRectEx", "WS_EX_CLIENTEDGE",
-         [] { RECT r = {0, 0, 640, 480}; AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0x00000200); }},
+         [] {
+             RECT r = {0, 0, 640, 480};
+             AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0x00000200);
+         }},
         {"CreateWindowExA", "WS_VISIBLE", [=] { CreateDemoWindow(exFramed, framed | WS_VISIBLE, nullptr, own); }},
-        {"CreateWindowExA", "WS_MINIMIZE", [=] { CreateDemoWindow(exFramed, framed | 0x20000000 /* WS_MINIMIZE */, nullptr, own); }},
+        {"CreateWindowExA", "WS_MINIMIZE",
+         [=] { CreateDemoWindow(exFramed, framed | 0x20000000 /* WS_MINIMIZE */, nullptr, own); }},
         {"CreateWindowExA", "WS_EX_TOPMOST",
          [=] { CreateDemoWindow(WS_EX_APPWINDOW | 0x00000008, WS_POPUP, nullptr, own); }},
         {"CreateWindowExA", "WS_EX_TOOLWINDOW", [=] { CreateDemoWindow(0x00000080, WS_POPUP, nullptr, own); }},
         {"CreateWindowExA", "a parent", [=] { CreateDemoWindow(exFramed, framed, someWindow, own); }},
         {"CreateWindowExA", "another instance", [=] { CreateDemoWindow(exFramed, framed, nullptr, other); }},
         {"ShowWindow", "SW_HIDE", [] { ShowWindow(nullptr, SW_HIDE); }},
-        {"PeekMessageA", "PM_NOREMOVE", [] { MSG m; PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE); }},
-        {"PeekMessageA", "a message filter", [] { MSG m; PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE); }},
+        {"PeekMessageA", "PM_NOREMOVE",
+         [] {
+             MSG m;
+             PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+         }},
+        {"PeekMessageA", "a message filter",
+         [] {
+             MSG m;
+             PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE);
+         }},
         {"MessageBoxA", "yes, no and cancel", [] { MessageBoxA(nullptr, "t", "c", 0x3); }},
         {"MessageBoxA", "help button and flags beyond the icon", [] { MessageBoxA(nullptr, "t", "c", 0x4000); }},
         {"ChangeDisplaySettingsA", "a reset with flags", [] { ChangeDisplaySettingsA(nullptr, CDS_FULLSCREEN); }},
         {"ChangeDisplaySettingsA", "a mode without its colour depth",
-         [] { DEVMODEA m = DemoMode(); m.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT; ChangeDisplaySettingsA(&m, CDS_FULLSCREEN); }},
+         [] {
+             DEVMODEA m = DemoMode();
+             m.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+             ChangeDisplaySettingsA(&m, CDS_FULLSCREEN);
+         }},
         {"ChangeDisplaySettingsA", "a mode kept in the settings (no CDS_FULLSCREEN)",
-         [] { DEVMODEA m = DemoMode(); ChangeDisplaySettingsA(&m, 0); }},
+         [] {
+             DEVMODEA m = DemoMode();
+             ChangeDisplaySettingsA(&m, 0);
+         }},
         {"ChangeDisplaySettingsA", "32 bits per pixel",
-         [] { DEVMODEA m = DemoMode(); m.dmBitsPerPel = 32; ChangeDisplaySettingsA(&m, CDS_FULLSCREEN); }},
+         [] {
+             DEVMODEA m = DemoMode();
+             m.dmBitsPerPel = 32;
+             ChangeDisplaySettingsA(&m, CDS_FULLSCREEN);
+         }},
         {"ChangeDisplaySettingsA", "24 bits per pixel",
-         [] { DEVMODEA m = DemoMode(); m.dmBitsPerPel = 24; ChangeDisplaySettingsA(&m, CDS_FULLSCREEN); }},
+         [] {
+             DEVMODEA m = DemoMode();
+             m.dmBitsPerPel = 24;
+             ChangeDisplaySettingsA(&m, CDS_FULLSCREEN);
+         }},
         {"GetDC", "the screen's device context", [] { GetDC(nullptr); }},
         {"ChoosePixelFormat", "an accumulation buffer",
          [] {
@@ -313,7 +364,11 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
              f.cAccumBits = 32;
              ChoosePixelFormat(nullptr, &f);
          }},
-        {"SetPixelFormat", "another format index", [] { PIXELFORMATDESCRIPTOR f = {}; SetPixelFormat(nullptr, 2, &f); }},
+        {"SetPixelFormat", "another format index",
+         [] {
+             PIXELFORMATDESCRIPTOR f = {};
+             SetPixelFormat(nullptr, 2, &f);
+         }},
         {"wglMakeCurrent", "a device context without a context",
          [] { wglMakeCurrent(reinterpret_cast<HDC>(0x10), nullptr); }},
         {"CreateFontA", "a default height",

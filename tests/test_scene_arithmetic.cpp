@@ -27,12 +27,12 @@ bool SparklesAreReset()
 }
 
 struct ScheduleCase {
-    int countBefore;           // frameCount before the frame is counted
-    int phase;                 // sparklePhase at that time
-    SparkleProgram program;    // the program the frame runs, or none
-    int phaseAfter;            // sparklePhase afterwards
-    int countAfter;            // frameCount afterwards
-    bool reset;                // the sparkles are reset
+    int countBefore;         // frameCount before the frame is counted
+    int phase;               // sparklePhase at that time
+    SparkleProgram program;  // the program the frame runs, or none
+    int phaseAfter;          // sparklePhase afterwards
+    int countAfter;          // frameCount afterwards
+    bool reset;              // the sparkles are reset
 };
 
 TEST(Schedule, EachCountGivesItsProgramOrSwitch)
@@ -71,7 +71,7 @@ TEST(Schedule, TwoCyclesRunTheSameProgramsOnTheSameFrames)
         frameCount = frameCount + 1;
         const int inCycle = (frame - 1) % 3000 + 1;
         ASSERT_EQ(frameCount, inCycle) << "frame " << frame;
-        SparkleProgram expected = inCycle < 1000   ? DrawSparklesSwirl
+        SparkleProgram expected = inCycle < 1000    ? DrawSparklesSwirl
                                   : inCycle == 1000 ? nullptr
                                   : inCycle < 2000  ? DrawSparklesFan
                                   : inCycle == 2000 ? nullptr

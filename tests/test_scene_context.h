@@ -45,8 +45,8 @@ inline void SetDemoProjection()
 inline bool OpenTestContext(TestContext* context)
 {
     RegisterLayerClass(kTestClassName, DefWindowProcA);  // refused, and harmless, when an earlier context registered it
-    context->window = CreateWindowExA(0, kTestClassName, "scene test", WS_POPUP, 0, 0, kTestWidth, kTestHeight,
-                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    context->window = CreateWindowExA(0, kTestClassName, "scene test", WS_POPUP, 0, 0, kTestWidth, kTestHeight, nullptr,
+                                      nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!context->window)
         return false;
     context->dc = GetDC(context->window);

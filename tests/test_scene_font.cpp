@@ -203,7 +203,10 @@ TEST_F(FontListTest, GlyphsTakeTheRasterPositionsTextureCoordinateAfterATextured
         GLfloat s, t;
         uint8_t r, g, b;
     } const cases[] = {
-        {0.25f, 0.25f, 255, 0, 0}, {0.75f, 0.25f, 0, 255, 0}, {0.25f, 0.75f, 0, 0, 255}, {0.75f, 0.75f, 255, 255, 0},
+        {0.25f, 0.25f, 255, 0, 0},
+        {0.75f, 0.25f, 0, 255, 0},
+        {0.25f, 0.75f, 0, 0, 255},
+        {0.75f, 0.75f, 255, 255, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("texture coordinate " + std::to_string(c.s) + ", " + std::to_string(c.t));

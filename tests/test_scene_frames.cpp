@@ -44,10 +44,14 @@ void ResetExpectedSparkles(ExpectedAnimation& a)
 
 // The floor's corners in drawing order, each with the texture coordinate that lays one copy of the texture on it.
 const GLfloat kFloor[4][5] = {
-    {1, 1, 50, 0, -50}, {0, 1, -50, 0, -50}, {0, 0, -50, 0, 50}, {1, 0, 50, 0, 50},
+    {1, 1, 50, 0, -50},
+    {0, 1, -50, 0, -50},
+    {0, 0, -50, 0, 50},
+    {1, 0, 50, 0, 50},
 };
 
 // The cube's faces (front, back, top, bottom, right, left), four vertices each: s, t, then x, y, z.
+// clang-format off
 const GLfloat kCube[24][5] = {
     {0, 0, -10, 10, 10},  {1, 0, 10, 10, 10},   {1, 1, 10, 30, 10},   {0, 1, -10, 30, 10},
     {1, 0, -10, 10, -10}, {1, 1, -10, 30, -10}, {0, 1, 10, 30, -10},  {0, 0, 10, 10, -10},
@@ -56,6 +60,7 @@ const GLfloat kCube[24][5] = {
     {1, 0, 10, 10, -10},  {1, 1, 10, 30, -10},  {0, 1, 10, 30, 10},   {0, 0, 10, 10, 10},
     {0, 0, -10, 10, -10}, {1, 0, -10, 10, 10},  {1, 1, -10, 30, 10},  {0, 1, -10, 30, -10},
 };
+// clang-format on
 
 void ExpectedCube()
 {
@@ -330,8 +335,8 @@ std::string FirstDifference(const std::vector<Record>& got, const std::vector<Re
             same = std::fabs(got[i].values[k] - want[i].values[k]) <= tolerance;
         }
         if (!same)
-            return "record " + std::to_string(i) + "\n  drawn:    " + Describe(got[i]) + "\n  expected: " +
-                   Describe(want[i]);
+            return "record " + std::to_string(i) + "\n  drawn:    " + Describe(got[i]) +
+                   "\n  expected: " + Describe(want[i]);
     }
     if (got.size() != want.size())
         return "the frame has " + std::to_string(got.size()) + " records, expected " + std::to_string(want.size());
@@ -341,9 +346,9 @@ std::string FirstDifference(const std::vector<Record>& got, const std::vector<Re
 TEST_F(FrameRecordTest, WholeFramesDrawWhatTheirStepsGiveAcrossTheSchedule)
 {
     struct Checked {
-        int frame;           // the n-th frame drawn since the start
-        size_t sparkleQuads; // sparkle quads besides the 2 floors and 12 cube faces: none on a switch frame
-        bool caption;        // the fan's caption is drawn
+        int frame;            // the n-th frame drawn since the start
+        size_t sparkleQuads;  // sparkle quads besides the 2 floors and 12 cube faces: none on a switch frame
+        bool caption;         // the fan's caption is drawn
     };
     const Checked checked[] = {
         {1, 20, false}, {1000, 0, false}, {1001, 20, true}, {2001, 20, false}, {3000, 0, false}, {3001, 20, false},

@@ -265,9 +265,8 @@ struct Point {
 // The convex hull of the points, counter-clockwise.
 std::vector<Point> ConvexHull(std::vector<Point> points)
 {
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     auto cross = [](const Point& o, const Point& a, const Point& b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
     };
@@ -481,8 +480,8 @@ TEST_F(SceneTest, FirstPassAfterAResetLiesOnALineToTheRightAndAddsLight)
 {
     const FirstPasses pictures = DrawFirstPasses();
     const Difference sparkleLight = Compare(pictures.swirl, pictures.none);
-    const double unit = kPixelsPerUnitAtOne / 15.0;   // pixels per unit at the sparkles' depth
-    const double reach = std::sqrt(2.0) * unit + 2.0; // a square's corner from its centre, and a pixel to spare
+    const double unit = kPixelsPerUnitAtOne / 15.0;    // pixels per unit at the sparkles' depth
+    const double reach = std::sqrt(2.0) * unit + 2.0;  // a square's corner from its centre, and a pixel to spare
     EXPECT_EQ(sparkleLight.darker, 0) << "the sparkles darken what lies under them";
     EXPECT_GT(sparkleLight.brighter, 2000);
     EXPECT_GE(sparkleLight.left, 320 - reach);

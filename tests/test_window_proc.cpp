@@ -31,7 +31,7 @@ struct ProcCase {
     bool activeBefore;
     LRESULT result;
     bool activeAfter;
-    int key;           // index of keyDown to check, or -1
+    int key;  // index of keyDown to check, or -1
     bool keyAfter;
     bool quit;
 };

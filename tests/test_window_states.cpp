@@ -31,13 +31,12 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 std::string Describe(const Received& r)
 {
     const char* name = r.message == WM_SIZE ? "WM_SIZE" : "WM_ACTIVATE";
-    return std::string(name) + "(" + std::to_string(LOWORD(r.wParam)) + ", " + std::to_string(HIWORD(r.wParam)) +
-           "; " + std::to_string(LOWORD(r.lParam)) + " x " + std::to_string(HIWORD(r.lParam)) + ")";
+    return std::string(name) + "(" + std::to_string(LOWORD(r.wParam)) + ", " + std::to_string(HIWORD(r.wParam)) + "; " +
+           std::to_string(LOWORD(r.lParam)) + " x " + std::to_string(HIWORD(r.lParam)) + ")";
 }
 
 // Dispatches messages for up to five seconds until one satisfies the condition; true when one did.
-template <typename Condition>
-bool DispatchUntil(Condition done)
+template <typename Condition> bool DispatchUntil(Condition done)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < until) {

@@ -14,15 +14,16 @@
 #define DIB_HAS_SSSE3_PATH 1
 #endif
 
-static const int64_t kMaxSide = 16384;           // longest side accepted, in pixels
+static const int64_t kMaxSide = 16384;  // longest side accepted, in pixels
 // Most decoded pixels accepted (2048 x 2048, 12 MiB of output): 64 times the demo's largest texture, and small
 // enough that a run-length file, whose deltas and early end cover any area, cannot cost more than that.
 static const uint64_t kMaxPixels = uint64_t(2048) * 2048;
-static const size_t kFileHeaderBytes = 14;       // "BM", file size, reserved words, bfOffBits
-static const size_t kCoreHeaderBytes = 12;       // BITMAPCOREHEADER
-static const size_t kInfoHeaderBytes = 40;       // BITMAPINFOHEADER
-static const size_t kMaskBytes = 12;             // red, green and blue masks after an info header with bit fields
-static const size_t kHeadBytes = kFileHeaderBytes + kInfoHeaderBytes + kMaskBytes + 256 * 4;  // most the headers can use
+static const size_t kFileHeaderBytes = 14;  // "BM", file size, reserved words, bfOffBits
+static const size_t kCoreHeaderBytes = 12;  // BITMAPCOREHEADER
+static const size_t kInfoHeaderBytes = 40;  // BITMAPINFOHEADER
+static const size_t kMaskBytes = 12;        // red, green and blue masks after an info header with bit fields
+static const size_t kHeadBytes = kFileHeaderBytes + kInfoHeaderBytes + kMaskBytes +
+                                 256 * 4;  // most the headers can use
 
 static const uint32_t kCompressionRgb = 0;        // BI_RGB
 static const uint32_t kCompressionRle8 = 1;       // BI_RLE8
@@ -45,13 +46,13 @@ struct DibChannel {
 struct DibHeader {
     uint32_t headerSize;
     int64_t width;
-    int64_t height;       // rows, always positive here
-    bool topDown;         // the file stores the top row first
+    int64_t height;  // rows, always positive here
+    bool topDown;    // the file stores the top row first
     int bitCount;
     uint32_t compression;
-    uint64_t colourCount; // entries of the file's colour table
-    DibChannel channels[3];  // red, green, blue
-    uint64_t pixelOffset; // where the pixel array starts in the file
+    uint64_t colourCount;           // entries of the file's colour table
+    DibChannel channels[3];         // red, green, blue
+    uint64_t pixelOffset;           // where the pixel array starts in the file
     unsigned char palette[256][3];  // red, green, blue; entries the table does not give stay black
 };
 
@@ -410,8 +411,7 @@ static inline size_t PaintShortSteps(const unsigned char* stream, size_t length,
 // Decodes an RLE8 or RLE4 stream; runs are clipped to their row, and the pixels it never reaches are black.
 // The stream only ever moves forward, so each stretch that it skips (line ends, deltas, the end) is cleared once,
 // just before the next paint or at the end, and nothing is cleared twice.
-static void DecodeRunLengths(const DibHeader* header, const unsigned char* stream, size_t length,
-                             unsigned char* pixels)
+static void DecodeRunLengths(const DibHeader* header, const unsigned char* stream, size_t length, unsigned char* pixels)
 {
     bool isRle4 = header->compression == kCompressionRle4;
     int64_t width = header->width;

@@ -12,8 +12,8 @@
 #include "platform/layer.h"
 #include "platform/win32.h"
 
-static const long kCycle = 3000;        // frames in one cycle of the scene's schedule
-static const long kReportEvery = 30000; // frames between two memory lines: ten cycles
+static const long kCycle = 3000;         // frames in one cycle of the scene's schedule
+static const long kReportEvery = 30000;  // frames between two memory lines: ten cycles
 
 // One line of memory figures after the given number of frames.
 static void Report(long frames)

@@ -16,10 +16,10 @@
 #include "platform/layer.h"
 #include "platform/win32.h"
 
-static const int kWarmUpSwitches = 10;   // switches before the first count is taken
-static const int kReportEvery = 100;     // switches between two lines
-static const int kCycle = 3000;          // frames in one cycle of the scene's schedule
-static const int kFramesPerWindow = 6;   // frames each later window draws: 500 switches make one whole cycle
+static const int kWarmUpSwitches = 10;  // switches before the first count is taken
+static const int kReportEvery = 100;    // switches between two lines
+static const int kCycle = 3000;         // frames in one cycle of the scene's schedule
+static const int kFramesPerWindow = 6;  // frames each later window draws: 500 switches make one whole cycle
 
 // Number of X windows on the display, frames of the window manager included.
 static int XWindowCount()
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         }
     });
     int status = RunDemoEntry();
-    std::printf("switches_done=%d\nswitches_compared=%d\nseconds=%.1f\nexit=%d\n", switches,
-                switches - kWarmUpSwitches, NowSeconds() - started, status);
+    std::printf("switches_done=%d\nswitches_compared=%d\nseconds=%.1f\nexit=%d\n", switches, switches - kWarmUpSwitches,
+                NowSeconds() - started, status);
     return status;
 }

@@ -6,17 +6,17 @@
 
 // A picture in true colour: red, green, blue bytes, rows from the bottom up.
 struct RgbPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
 };
 
 // A picture in palette colours: one index a pixel, rows from the bottom up, and up to 256 colours (0xRRGGBB).
 struct IndexedPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> index;
-  std::vector<uint32_t> palette;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> index;
+    std::vector<uint32_t> palette;
 };
 
 // Encodes a true-colour picture as a 24-bit BMP with a 40-byte header and 4-byte row alignment.

@@ -14,15 +14,15 @@
 #include "shell/demo_window.h"
 
 static const char kClassName[] = "VornazavaCapture";  // the hidden window's class
-static const int kColorBits = 16;   // the colour depth the demo asks for at every opening
+static const int kColorBits = 16;                     // the colour depth the demo asks for at every opening
 
 static struct {
-    HINSTANCE instance;     // the module that owns the class
-    bool classRegistered;   // the window class is registered
-    HWND window;            // the hidden window
-    HDC dc;                 // its device context
-    HGLRC context;          // its rendering context
-    bool current;           // the context is current
+    HINSTANCE instance;    // the module that owns the class
+    bool classRegistered;  // the window class is registered
+    HWND window;           // the hidden window
+    HDC dc;                // its device context
+    HGLRC context;         // its rendering context
+    bool current;          // the context is current
 } capture;
 
 // Hands every message of the hidden window to default processing.

@@ -23,9 +23,9 @@
 #include "tune_audio.h"
 #include "video_encoder.h"
 
-static const int kWidth = 640;                  // the demo's picture width
-static const int kHeight = 480;                 // and height
-static const char kTuneFile[] = "XMAS2.MOD";    // the tune, in the working directory as the demo reads it
+static const int kWidth = 640;                // the demo's picture width
+static const int kHeight = 480;               // and height
+static const char kTuneFile[] = "XMAS2.MOD";  // the tune, in the working directory as the demo reads it
 // The three pictures the scene loads: floor, cube, sparkle.
 static const char* const kImageFiles[] = {"texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
 
@@ -152,8 +152,8 @@ int main(int argc, char** argv)
     if (!SetUpScene())
         return Fail("the scene could not be set up (the sparkle image texture/image3.bmp did not load)");
     std::string wavPath;
-    if (wantVideo && (!PrepareTune(options.frames, &wavPath, &reason) ||
-                      !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
+    if (wantVideo &&
+        (!PrepareTune(options.frames, &wavPath, &reason) || !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
         return Fail(reason);
     if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
         return Fail(reason);
@@ -169,9 +169,8 @@ int main(int argc, char** argv)
         if (options.frames[next] == frame) {
             ++next;
             ReadCaptureFrame(kWidth, kHeight, rgb.data());
-            if (wantPng &&
-                !WritePngFrame((std::filesystem::path(options.pngFolder) / FramePngName(frame)).string(), kWidth,
-                               kHeight, rgb.data(), &reason))
+            if (wantPng && !WritePngFrame((std::filesystem::path(options.pngFolder) / FramePngName(frame)).string(),
+                                          kWidth, kHeight, rgb.data(), &reason))
                 return Fail(reason);
             if (wantVideo && !SendVideoFrame(rgb.data(), rgb.size(), &reason))
                 return Fail(reason);

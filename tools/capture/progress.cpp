@@ -10,9 +10,9 @@
 static const int kFramesBeforeEstimate = 300;
 
 static struct {
-    double lastShown = -1.0;   // when the line was last rewritten, in seconds since the start
-    int lastTenth = -1;        // the last tenth of the work reported on a non-terminal
-    bool lineOpen = false;     // a rewritten line waits for its end
+    double lastShown = -1.0;  // when the line was last rewritten, in seconds since the start
+    int lastTenth = -1;       // the last tenth of the work reported on a non-terminal
+    bool lineOpen = false;    // a rewritten line waits for its end
 } progress;
 
 void ShowProgress(int done, int total, double seconds)
@@ -29,8 +29,7 @@ void ShowProgress(int done, int total, double seconds)
         progress.lastTenth = tenth;
     }
     if (done < kFramesBeforeEstimate && done != total) {
-        std::fprintf(stderr, "%sframe %d of %d%s", terminal ? "\r" : "", done, total,
-                     terminal ? "   " : "\n");
+        std::fprintf(stderr, "%sframe %d of %d%s", terminal ? "\r" : "", done, total, terminal ? "   " : "\n");
     } else {
         double rate = seconds > 0 ? done / seconds : 0.0;
         double left = rate > 0 ? (total - done) / rate : 0.0;

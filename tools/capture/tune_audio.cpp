@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-
 // Puts a little-endian value of the given byte count at the end of the header.
 static void PutLittle(std::vector<unsigned char>* out, uint32_t value, int bytes)
 {

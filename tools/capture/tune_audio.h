@@ -6,8 +6,8 @@
 
 #include "platform/music_settings.h"
 
-const int kTuneRate = kMusicRate;      // sample frames per second of the video's sound
-const int kSamplesPerVideoFrame = 735; // sample frames that one 60 fps video frame lasts
+const int kTuneRate = kMusicRate;       // sample frames per second of the video's sound
+const int kSamplesPerVideoFrame = 735;  // sample frames that one 60 fps video frame lasts
 
 // Renders the module from its start with the demo's playback settings, in float as the demo does, and writes the 735
 // sample frames of each listed frame (frame n covers the tune's sample frames (n-1)*735 up to n*735) as a 16-bit

@@ -20,10 +20,10 @@ static const char kEncoder[] = "ffmpeg";  // the encoder, looked up on PATH
 static const int kPipeBytes = 1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
 
 static struct {
-    std::string finalPath;   // the video's own name
-    std::string partPath;    // the hidden file ffmpeg writes into until it has finished
-    pid_t child;             // ffmpeg's process id, 0 when it is not running
-    int pipe;                // our end of ffmpeg's standard input, -1 when closed
+    std::string finalPath;  // the video's own name
+    std::string partPath;   // the hidden file ffmpeg writes into until it has finished
+    pid_t child;            // ffmpeg's process id, 0 when it is not running
+    int pipe;               // our end of ffmpeg's standard input, -1 when closed
 } video = {"", "", 0, -1};
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
@@ -76,13 +76,48 @@ bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::s
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> words = {
-        kEncoder, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", "60", "-i", "pipe:0",
-        "-f", "wav", "-i", "file:" + wavPath,
-        "-map", "0:v:0", "-map", "1:a:0",
-        "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-        "-c:a", "aac", "-b:a", "192k",
-        "-movflags", "+faststart", "-f", "mp4", "file:" + video.partPath,
+        kEncoder,
+        "-hide_banner",
+        "-nostdin",
+        "-nostats",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "rawvideo",
+        "-pixel_format",
+        "rgb24",
+        "-video_size",
+        size,
+        "-framerate",
+        "60",
+        "-i",
+        "pipe:0",
+        "-f",
+        "wav",
+        "-i",
+        "file:" + wavPath,
+        "-map",
+        "0:v:0",
+        "-map",
+        "1:a:0",
+        "-c:v",
+        "libx264",
+        "-preset",
+        "medium",
+        "-crf",
+        "18",
+        "-pix_fmt",
+        "yuv420p",
+        "-c:a",
+        "aac",
+        "-b:a",
+        "192k",
+        "-movflags",
+        "+faststart",
+        "-f",
+        "mp4",
+        "file:" + video.partPath,
     };
     std::vector<char*> arguments;
     for (std::string& word : words)
@@ -156,7 +191,8 @@ bool FinishVideoEncoder(std::string* reason)
     }
     mode_t mask = umask(0);
     umask(mask);
-    if (chmod(video.partPath.c_str(), 0666 & ~mask) != 0 || rename(video.partPath.c_str(), video.finalPath.c_str()) != 0) {
+    if (chmod(video.partPath.c_str(), 0666 & ~mask) != 0 ||
+        rename(video.partPath.c_str(), video.finalPath.c_str()) != 0) {
         *reason = "cannot write the video " + video.finalPath + ": " + std::strerror(errno);
         return false;
     }
