@@ -68,6 +68,19 @@ answer_box() {
   xdotool key --window "$id" "$2"
 }
 
+# Answers the Windows box titled $1 with its accelerator key $2 (y or n), pressed again until the box is gone: a box
+# that Wine has just mapped may not take keys yet. Only for keys that the window behind the box ignores.
+answer_until_gone() {
+  local try
+  for try in 1 2 3 4 5; do
+    [ -n "$(window_id "$1")" ] || return 0
+    timeout 5 xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
+    press "$2"
+    wait_until '[ -z "$(window_id "'"$1"'")" ]' 30 && return 0
+  done
+  return 1
+}
+
 # Starts a program in its own process group in folder $1, with Ctrl+C as a terminal gives it; its output goes to
 # $work/out and $work/err; sets pid.
 start_in() {

@@ -23,7 +23,7 @@ answer_box() {
   wait_until '[ -n "$(window_id "'"$1"'")" ]' 300 || { fail "$platform: no box \"$1\""; return 1; }
   sleep 0.5
   timeout 5 xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
-  if [ "$platform" = linux ]; then press "$2"; else press "$3"; fi
+  if [ "$platform" = linux ]; then press "$2"; else answer_until_gone "$1" "$3"; fi
 }
 
 # Presses F1 and answers the refused-mode question with Yes if it comes; waits for the switched window.

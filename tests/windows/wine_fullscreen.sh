@@ -12,8 +12,7 @@ wine_prefix_or_end "$build/wine-tests/fullscreen"
 desktop=$(wine_windows | awk '/^current /{print $2}')
 wine_start_in "$build/run" "$build/vornazava.exe"
 if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 600; then
-  timeout 5 xdotool windowactivate --sync "$(window_id "Start FullScreen?")" 2>/dev/null
-  press y
+  answer_until_gone "Start FullScreen?" y || fail "the start question took no Yes"
 else
   fail "no start question"
 fi

@@ -28,7 +28,7 @@ if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 600; then
     && pass "start question's text" || fail "start question: $box"
   grep -qF 'control "Button" "&Yes"' <<<"$box" && grep -qF 'control "Button" "&No"' <<<"$box" \
     && pass "start question has Yes and No" || fail "start question's buttons: $box"
-  xdotool key --window "$(window_id "Start FullScreen?")" n 2>/dev/null
+  answer_until_gone "Start FullScreen?" n || fail "the start question took no No"
 else
   fail "no start question"
 fi
@@ -63,7 +63,7 @@ if wait_until '[ -n "$(window_id "OPENGL")" ] || [ -n "$(window_id "VORNA ZAVA 2
       || fail "F1: unexpected OPENGL box: $box"
     echo "note: F1 under Wine: 640 x 480 at 16 bits refused; the display offers only:" \
       $(wine_windows | awk '/^mode /{print $2}' | sort -u)
-    xdotool key --window "$(window_id "OPENGL")" y 2>/dev/null
+    answer_until_gone OPENGL y || fail "the refused-mode question took no Yes"
     wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300
     line=$(wine_window "VORNA ZAVA 2006 DEMO" | head -1)
     grep -qF 'client 640x480' <<<"$line" && pass "F1, Yes: windowed VORNA ZAVA 2006 DEMO" || fail "F1, Yes: $line"
