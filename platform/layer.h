@@ -50,14 +50,10 @@ bool LayerVideoReady();
 void LayerAllowOffscreenVideo(bool allow);
 // Turns the buffer swap's frame pacing on (the default) or off.
 void LayerPaceFrames(bool paced);
-// The live window whose native window has this SDL id, or null.
-HWND LayerWindowFromNative(Uint32 windowId);
 // True while the handle names a live window.
 bool LayerIsLiveWindow(HWND window);
 // True while any window exists.
 bool LayerAnyWindow();
-// Calls the window procedure of a live window directly.
-LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True while ChangeDisplaySettingsA holds the fullscreen mode; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
 // True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context

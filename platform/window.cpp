@@ -112,7 +112,8 @@ bool LayerVideoReady()
     return false;
 }
 
-HWND LayerWindowFromNative(Uint32 windowId)
+// The live window whose native window has this SDL id, or null.
+static HWND LayerWindowFromNative(Uint32 windowId)
 {
     for (HWND window : win.windows)
         if (window->native && SDL_GetWindowID(window->native) == windowId)
@@ -130,7 +131,8 @@ bool LayerIsLiveWindow(HWND window)
 
 bool LayerAnyWindow() { return !win.windows.empty(); }
 
-LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// Calls the window procedure of a live window directly.
+static LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!LayerIsLiveWindow(window) || !window->procedure)
         return 0;

@@ -134,6 +134,16 @@ ModSample SynthBass()
     return s;
 }
 
+// A sample played once, without a loop: the wave quantised with the drive, at the given volume.
+static ModSample OneShotSample(const char* name, const std::vector<double>& wave, double drive, int volume)
+{
+    ModSample s;
+    s.name = name;
+    s.data = Quantise(wave, drive);
+    s.volume = volume;
+    return s;
+}
+
 ModSample SynthPluck()
 {
     double rate = PeriodRate(NotePeriod("C-2"));
@@ -148,11 +158,7 @@ ModSample SynthPluck()
         double tail = t > 0.4 ? std::cos(0.5 * kPi * (t - 0.4) / 0.1) : 1.0;
         wave[n] = v * (t < 0.001 ? t / 0.001 : 1.0) * tail;
     }
-    ModSample s;
-    s.name = "Harp pluck";
-    s.data = Quantise(wave, 1.0);
-    s.volume = 40;
-    return s;
+    return OneShotSample("Harp pluck", wave, 1.0, 40);
 }
 
 ModSample SynthKick()
@@ -171,11 +177,7 @@ ModSample SynthKick()
         double tail = t > 0.3 ? std::cos(0.5 * kPi * (t - 0.3) / 0.08) : 1.0;
         wave[n] = (body + 0.5 * click * std::exp(-t / 0.004)) * tail;
     }
-    ModSample s;
-    s.name = "Kick";
-    s.data = Quantise(wave, 2.2);
-    s.volume = 64;
-    return s;
+    return OneShotSample("Kick", wave, 2.2, 64);
 }
 
 ModSample SynthSnare()
@@ -195,11 +197,7 @@ ModSample SynthSnare()
         double tail = t > 0.2 ? std::cos(0.5 * kPi * (t - 0.2) / 0.06) : 1.0;
         wave[n] = (rattle + tone) * (t < 0.0008 ? t / 0.0008 : 1.0) * tail;
     }
-    ModSample s;
-    s.name = "Snare";
-    s.data = Quantise(wave, 1.8);
-    s.volume = 52;
-    return s;
+    return OneShotSample("Snare", wave, 1.8, 52);
 }
 
 ModSample SynthSleighBells()
@@ -235,9 +233,5 @@ ModSample SynthSleighBells()
         if (t > 0.24)
             wave[n] *= std::cos(0.5 * kPi * (t - 0.24) / 0.06);
     }
-    ModSample s;
-    s.name = "Sleigh bells";
-    s.data = Quantise(wave, 1.2);
-    s.volume = 48;
-    return s;
+    return OneShotSample("Sleigh bells", wave, 1.2, 48);
 }
