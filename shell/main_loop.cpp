@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/open_file.h"
 #include "platform/win32.h"
 #include "scene/frame.h"
 #include "shell/demo_window.h"
@@ -30,9 +31,7 @@ static std::string TuneFailure()
     DWORD length = GetFullPathNameA(kTuneFile, sizeof path, path, nullptr);
     std::string where = length > 0 && length < sizeof path ? path : kTuneFile;
     std::string why = "it is not a tune the demo can play";
-    if (FILE* file = std::fopen(kTuneFile, "rb"))
-        std::fclose(file);
-    else
+    if (!FileOpens(kTuneFile))  // never waits: a FIFO in the tune's place would hold the start for good
         why = std::strerror(errno);
     return "the tune \"" + where + "\" could not be loaded (" + why + ")";
 }

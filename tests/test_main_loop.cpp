@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -93,7 +94,7 @@ std::string WithoutDiskAudioNotes(const std::string& err)
 struct StartupFailure {
     const char* name;
     const char* failingCall;  // the call made to fail, or null
-    const char* tune;         // what XMAS2.MOD holds: "tiny" (a real module), "none" (no file), or its bytes
+    const char* tune;         // XMAS2.MOD: "tiny" (a real module), "none" (no file), "fifo", or the bytes it holds
     const char* out;          // what standard output says
     const char* err;          // what standard error says, the folder's path standing for @
     const char* box;          // the text of the "ERROR" box, or null when none is shown
@@ -112,6 +113,10 @@ TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
         {"a damaged tune", nullptr, "not a module at all", "",
          "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)\n",
          "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)."},
+        // nothing ever writes into the FIFO: waiting on it would hang the start for good
+        {"a FIFO in the tune's place", nullptr, "fifo", "",
+         "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)\n",
+         "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)."},
     };
     auto withFolder = [this](std::string text) {
         for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
@@ -126,6 +131,8 @@ TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
         unlink(tune.c_str());
         if (std::string(failure.tune) == "tiny")
             ASSERT_TRUE(WriteTinyModule(tune));
+        else if (std::string(failure.tune) == "fifo")
+            ASSERT_EQ(mkfifo(tune.c_str(), 0600), 0);
         else if (std::string(failure.tune) != "none") {
             FILE* file = std::fopen(tune.c_str(), "wb");
             ASSERT_NE(file, nullptr);
