@@ -13,34 +13,25 @@ HDC windowDC;
 HGLRC glContext;
 HINSTANCE appInstance;
 bool isFullscreen = true;
+// The fields in the record's groups: colour bits and shifts, alpha, accumulation, then depth and stencil.
+// clang-format off
 PIXELFORMATDESCRIPTOR demoPixelFormat = {
     sizeof(PIXELFORMATDESCRIPTOR),
     1,
     PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
     PFD_TYPE_RGBA,
     0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
+    0, 0, 0, 0, 0, 0,
+    0, 0,
+    0, 0, 0, 0, 0,
     16,
     1,
     0,
     PFD_MAIN_PLANE,
     0,
-    0,
-    0,
-    0,
+    0, 0, 0,
 };
+// clang-format on
 
 static const char kClassName[] = "OpenGL";
 static bool pixelFormatCompleted;  // the colour depth of the first opening is in demoPixelFormat

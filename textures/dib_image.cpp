@@ -22,8 +22,8 @@ static const size_t kFileHeaderBytes = 14;  // "BM", file size, reserved words, 
 static const size_t kCoreHeaderBytes = 12;  // BITMAPCOREHEADER
 static const size_t kInfoHeaderBytes = 40;  // BITMAPINFOHEADER
 static const size_t kMaskBytes = 12;        // red, green and blue masks after an info header with bit fields
-static const size_t kHeadBytes = kFileHeaderBytes + kInfoHeaderBytes + kMaskBytes +
-                                 256 * 4;  // most the headers can use
+// most the headers can use: the file and info headers, the masks and a full colour table
+static const size_t kHeadBytes = kFileHeaderBytes + kInfoHeaderBytes + kMaskBytes + 256 * 4;
 
 static const uint32_t kCompressionRgb = 0;        // BI_RGB
 static const uint32_t kCompressionRle8 = 1;       // BI_RLE8
