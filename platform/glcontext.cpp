@@ -264,15 +264,28 @@ static int RefreshRate(SDL_Window* native)
     return kUnknownRefreshRate;
 }
 
-// The refresh interval of the window's display in milliseconds.
-static Uint32 RefreshInterval(SDL_Window* native) { return 1000u / static_cast<Uint32>(RefreshRate(native)); }
-
-// The monotonic clock in nanoseconds.
-static int64_t MonotonicNow()
+// The pacing's clock in nanoseconds: the monotonic clock, or a test's.
+static int64_t PaceNow()
 {
+    if (const SeamClock* clock = SeamTestClock())
+        return clock->now();
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Sleeps until the given time on the pacing's clock.
+static void PaceSleepUntil(int64_t due)
+{
+    if (const SeamClock* clock = SeamTestClock()) {
+        clock->sleepUntil(due);
+        return;
+    }
+    timespec until;
+    until.tv_sec = static_cast<time_t>(due / 1000000000);
+    until.tv_nsec = static_cast<long>(due % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 // After a swap: when it came back well before one refresh interval since the last, sleeps until that interval is
@@ -283,17 +296,13 @@ static void PaceFrame(SDL_Window* native)
     if (pace.off)
         return;
     const int64_t interval = 1000000000 / RefreshRate(native);
-    const int64_t now = MonotonicNow();
+    const int64_t now = PaceNow();
     if (pace.lastSwap == 0 || (now - pace.lastSwap) * kEarlyDenominator >= interval * kEarlyNumerator) {
         pace.lastSwap = now;
         return;
     }
     const int64_t due = pace.lastSwap + interval;
-    timespec until;
-    until.tv_sec = static_cast<time_t>(due / 1000000000);
-    until.tv_nsec = static_cast<long>(due % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    PaceSleepUntil(due);
     pace.lastSwap = due;
 }
 
@@ -343,7 +352,7 @@ BOOL WINAPI SwapBuffers(HDC dc)
     SeamRunSwapHook();
     HWND window = dc->window;
     if (window->minimised || !window->visible) {
-        SDL_Delay(RefreshInterval(window->native));
+        PaceSleepUntil(PaceNow() + 1000000000 / RefreshRate(window->native));
         return TRUE;
     }
     int width = 0, height = 0;

@@ -23,6 +23,7 @@
 #include "platform/win32.h"
 #include "scene/frame.h"
 #include "shell/demo_window.h"
+#include "tests/layer_window.h"
 
 extern char** environ;
 
@@ -237,11 +238,7 @@ TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
     std::vector<unsigned char> bottomUp(static_cast<size_t>(kWidth) * kHeight * 3), drawn(bottomUp.size());
     size_t next = 0;
     for (int frame = 1; frame <= kCheckedFrames.back(); ++frame) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+        DispatchWaiting();
         ASSERT_TRUE(RenderFrame());
         if (kCheckedFrames[next] == frame) {
             glReadBuffer(GL_BACK);

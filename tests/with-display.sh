@@ -16,7 +16,10 @@ done
 [ $# -gt 0 ] || { echo "with-display.sh: no command" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/vz-display.XXXXXX)
+# Ends the command too when this script is ended (CTest's timeout ends only this script): a test left running would
+# go on without its display, and one that writes disk audio would fill the disk.
 cleanup() {
+  [ -n "${child:-}" ] && kill "$child" 2>/dev/null
   [ -n "${wmpid:-}" ] && kill "$wmpid" 2>/dev/null
   [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null
   wait 2>/dev/null
