@@ -6,6 +6,9 @@ BUILD := build
 RUN_DIR := $(BUILD)/run
 ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)
+# The tree's one version, from CMake's project() line.
+VERSION := $(shell sed -n -E '/^project/s/.* VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
+DIST := $(BUILD)/vornazava-$(VERSION).tar.gz
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 WINDOWS_PACKAGES := $(shell grep -v '^\#' packages-windows.txt)
 WINDOWS_BUILD := build-windows
@@ -23,7 +26,7 @@ CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --fram
 # Builds only the named programs of the build folder.
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
-.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean
+.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean dist
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -131,6 +134,12 @@ test-asan: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+
+# The source tarball: the tree as committed, under one top folder named with the version.
+dist:
+	@mkdir -p $(BUILD)
+	@git archive --format=tar.gz --prefix=vornazava-$(VERSION)/ -o $(DIST) HEAD
+	@echo "Source tarball: $(DIST)"
 
 .PHONY: deps-windows windows test-windows
 
