@@ -22,9 +22,6 @@ add_subdirectory(shell)
 # WinMain lives in the shell library; the runtime's start-up code asks for it after the libraries were searched.
 add_executable(vornazava WIN32 $<TARGET_OBJECTS:platform_resources>)
 target_link_options(vornazava PRIVATE -Wl,--undefined=WinMain)
-# The version record's numbers.
-target_compile_definitions(vornazava PRIVATE VZ_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
-                           VZ_VERSION_MINOR=${PROJECT_VERSION_MINOR} VZ_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 target_link_libraries(vornazava PRIVATE shell)
 
 if(VZ_TESTS)
