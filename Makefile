@@ -109,6 +109,19 @@ uninstall:
 	  "$(DESTDIR)$(ICONDIR)/vornazava.svg"
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
 	@rmdir "$(DESTDIR)$(LIBDIR)" "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
+	@# The menu's and the icon theme's caches: refreshed while other entries and icons remain, else removed
+	@apps="$(DESTDIR)$(APPSDIR)"; \
+	if ls "$$apps"/*.desktop >/dev/null 2>&1; then \
+	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$$apps" || true; \
+	else \
+	  rm -f "$$apps/mimeinfo.cache"; rmdir "$$apps" 2>/dev/null || true; \
+	fi
+	@hicolor="$(DESTDIR)$(PREFIX)/share/icons/hicolor"; \
+	if find "$$hicolor" -type f ! -name icon-theme.cache 2>/dev/null | grep -q .; then \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$$hicolor" || true; \
+	else \
+	  rm -f "$$hicolor/icon-theme.cache"; rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" "$$hicolor" 2>/dev/null || true; \
+	fi
 
 test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
