@@ -13,39 +13,15 @@ set_target_properties(openmpt_windows PROPERTIES
 # Only system DLLs at run time: the C++ runtime, libgcc and winpthread are linked in.
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 
+enable_language(RC)
 add_subdirectory(platform)
 add_subdirectory(textures)
 add_subdirectory(scene)
 add_subdirectory(shell)
 
 # WinMain lives in the shell library; the runtime's start-up code asks for it after the libraries were searched.
-enable_language(RC)
-
-# The icon: data/vornazava.svg rendered at 16, 32, 48 and 256 pixels into one .ico (the largest kept as PNG).
-find_program(VZ_RSVG_CONVERT rsvg-convert REQUIRED)
-find_program(VZ_ICOTOOL icotool REQUIRED)
-set(VZ_ICON_SVG ${CMAKE_SOURCE_DIR}/data/vornazava.svg)
-set(VZ_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
-set(VZ_ICON_PICTURES "")
-foreach(size 16 32 48 256)
-  add_custom_command(OUTPUT ${VZ_ICON_DIR}/icon-${size}.png
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${VZ_ICON_DIR}
-                     COMMAND ${VZ_RSVG_CONVERT} -w ${size} -h ${size} -o ${VZ_ICON_DIR}/icon-${size}.png ${VZ_ICON_SVG}
-                     DEPENDS ${VZ_ICON_SVG} VERBATIM)
-  list(APPEND VZ_ICON_PICTURES ${VZ_ICON_DIR}/icon-${size}.png)
-endforeach()
-add_custom_command(OUTPUT ${VZ_ICON_DIR}/vornazava.ico
-                   COMMAND ${VZ_ICOTOOL} -c -o ${VZ_ICON_DIR}/vornazava.ico ${VZ_ICON_DIR}/icon-16.png
-                           ${VZ_ICON_DIR}/icon-32.png ${VZ_ICON_DIR}/icon-48.png -r ${VZ_ICON_DIR}/icon-256.png
-                   DEPENDS ${VZ_ICON_PICTURES} VERBATIM)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/icon.rc PROPERTIES OBJECT_DEPENDS ${VZ_ICON_DIR}/vornazava.ico)
-
-add_executable(vornazava WIN32 ${CMAKE_SOURCE_DIR}/platform/version.rc ${CMAKE_SOURCE_DIR}/platform/icon.rc)
+add_executable(vornazava WIN32 $<TARGET_OBJECTS:platform_resources>)
 target_link_options(vornazava PRIVATE -Wl,--undefined=WinMain)
-# The version record's numbers; the icon's folder.
-target_include_directories(vornazava PRIVATE ${VZ_ICON_DIR})
-target_compile_definitions(vornazava PRIVATE VZ_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
-                           VZ_VERSION_MINOR=${PROJECT_VERSION_MINOR} VZ_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 target_link_libraries(vornazava PRIVATE shell)
 
 if(VZ_TESTS)
