@@ -6,6 +6,12 @@ BUILD := build
 RUN_DIR := $(BUILD)/run
 ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)
+# The tree's one version, from CMake's project() line.
+VERSION := $(shell sed -n -E '/^project/s/.* VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
+DIST := $(BUILD)/vornazava-$(VERSION).tar.gz
+DEB_BUILD := build-deb
+DEB_SOURCE := $(DEB_BUILD)/vornazava-$(VERSION)
+DEB := $(DEB_BUILD)/vornazava_$(VERSION)-1_$(shell dpkg --print-architecture).deb
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 WINDOWS_PACKAGES := $(shell grep -v '^\#' packages-windows.txt)
 WINDOWS_BUILD := build-windows
@@ -23,7 +29,7 @@ CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --fram
 # Builds only the named programs of the build folder.
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
-.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean
+.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean dist deb
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -130,7 +136,29 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD)
+
+# The source tarball: the tree as committed, under one top folder named with the version.
+dist:
+	@mkdir -p $(BUILD)
+	@git archive --format=tar.gz --prefix=vornazava-$(VERSION)/ -o $(DIST) HEAD
+	@echo "Source tarball: $(DIST)"
+
+# The Debian package, built by dpkg-buildpackage from a copy of the tree (the committed files of a git checkout with
+# their changes and new files not ignored, else everything but the build folders), whose changelog must carry the tree's version.
+deb: deps
+	@[ "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)-1" ] \
+	  || { echo "debian/changelog is at $$(dpkg-parsechangelog -S Version), the tree at $(VERSION)-1" >&2; exit 1; }
+	@rm -rf $(DEB_BUILD) && mkdir -p $(DEB_SOURCE)
+	@if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then \
+	  git ls-files -z --cached --others --exclude-standard | xargs -0 sh -c 'for f; do [ -e "$$f" ] && printf "%s\0" "$$f"; done' sh \
+	    | tar --null -T - -cf - | tar -xf - -C $(DEB_SOURCE); \
+	else \
+	  tar --exclude='./build*' -cf - . | tar -xf - -C $(DEB_SOURCE); \
+	fi
+	@cd $(DEB_SOURCE) && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 \
+	  || { tail -30 ../build.log >&2; echo "the package build failed: $(DEB_BUILD)/build.log" >&2; exit 1; }
+	@echo "Debian package: $(DEB)"
 
 .PHONY: deps-windows windows test-windows
 
