@@ -14,10 +14,11 @@ key_hold=0.2
 log=$work/present.log
 shim=$build/libvz-present-log.so
 [ -f "$shim" ] || { echo "fullscreen_run.sh: no $shim"; exit 2; }
-preload=$shim
-# A demo built with the address sanitizer needs its runtime loaded before anything else.
+# Added to what is preloaded already (the sanitizer run's own); a demo built with the address sanitizer needs its
+# runtime loaded before anything else.
+preload="${LD_PRELOAD:-} $shim"
 asan=$(ldd "$demo" | awk '/libasan/ { print $3 }')
-[ -n "$asan" ] && preload="$asan $shim"
+[ -n "$asan" ] && preload="$asan $preload"
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
 has_wm=0
@@ -97,7 +98,7 @@ else
 fi
 kill -TERM "$pid"
 wait_exit 100
-[ "$status" = 0 ] && pass "the demo exits 0" || fail "exit status $status"
+[ "$status" = 0 ] && pass "the demo exits 0" || { fail "exit status $status"; tail -20 "$work/err"; }
 
 count_partial
 [ "$shown" -gt 0 ] && pass "the fullscreen windows showed $shown frames" || fail "no fullscreen frame was logged"
