@@ -13,6 +13,7 @@
 struct HWND__ {
     std::string className;               // the registered class it was made from
     WNDPROC procedure;                   // the class's window procedure
+    bool programIcon;                    // its class shows the stock application icon: the program's own
     DWORD style;                         // WS_* bits it was created with
     std::string title;                   // its caption text
     int x, y;                            // outer top-left corner on the screen
@@ -92,3 +93,7 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format);
 void LayerShowNativeWindow(HWND window);
 // Lets go of a window's native window: destroyed, or kept for the next window where destroying is unsafe (Wayland).
 void LayerReleaseNativeWindow(HWND window);
+
+// The program's icon (program_icon.cpp), for the native windows.
+// Shows the program's own icon on a native window; leaves it as it is when no picture of the icon was found.
+void LayerSetProgramIcon(SDL_Window* native);
