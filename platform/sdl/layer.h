@@ -13,6 +13,7 @@
 struct HWND__ {
     std::string className;               // the registered class it was made from
     WNDPROC procedure;                   // the class's window procedure
+    bool programIcon;                    // its class shows the stock application icon: the program's own
     DWORD style;                         // WS_* bits it was created with
     std::string title;                   // its caption text
     int x, y;                            // outer top-left corner on the screen
@@ -103,9 +104,15 @@ void LayerRefreshDrawable(HWND window, SDL_GLContext context);
 bool LayerNativeCoversScreen(HWND window);
 // Lets go of a window's native window: destroyed, or kept for the next window where destroying is unsafe (Wayland).
 void LayerReleaseNativeWindow(HWND window);
+
+// Asked of the X server itself (x11_window.cpp).
 // On X11: the native window's size as the X server has it now (the size its GL drawable takes); false elsewhere.
 bool LayerX11WindowSize(SDL_Window* native, int* width, int* height);
 // On X11: true when no window manager runs (the root window names no _NET_SUPPORTING_WM_CHECK window).
 bool LayerX11WithoutWindowManager(SDL_Window* native);
 // On X11: moves and sizes the native window on the server at once, as no window manager will; false elsewhere.
 bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height);
+
+// The program's icon (program_icon.cpp), for the native windows.
+// Shows the program's own icon on a native window; leaves it as it is when no picture of the icon was found.
+void LayerSetProgramIcon(SDL_Window* native);

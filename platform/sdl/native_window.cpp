@@ -105,6 +105,8 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
         window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
                                           window->clientHeight, flags);
         if (window->native) {
+            if (window->programIcon)
+                LayerSetProgramIcon(window->native);
             window->nativeFormat = *format;
             window->nativeDepth = depth;
             return true;
