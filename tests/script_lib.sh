@@ -72,6 +72,9 @@ window_is() {
   [ -n "$id" ] && [[ "$(geometry "$id")" == "$2"* ]]
 }
 
+# True when the X window $1 no longer exists.
+window_destroyed() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+
 # True when the window titled $1 is no longer the X window $2: it is gone, or another has its title.
 window_replaced() { [ "$(window_id "$1")" != "$2" ]; }
 
@@ -244,4 +247,31 @@ steady_cpu_percent() {
   done
   echo "$share % of a core (no two windows agreed:$seen %)"
   return 1
+}
+
+# The viewer's shortest session with the program just started ($pid, its output in $work): the start question comes
+# within $1 tenths of a second, the command $2... answers it No, the demo's window opens, and Escape in it ends the
+# program with status 0. Each step counts as a pass or a failure.
+viewer_session() {
+  local deadline=$1
+  shift
+  if wait_window "Start FullScreen?" "$deadline" >/dev/null; then
+    pass "the start question is asked"
+  else
+    fail "no start question: $(tail -3 "$work/err")"
+    wait_exit 10
+    return 1
+  fi
+  "$@" || fail "the start question took no No"
+  if wait_window "VORNAZAVA2006 Demo" 300 >/dev/null; then
+    pass "No opens the demo's window"
+  else
+    fail "no demo window after No: $(tail -3 "$work/err")"
+    wait_exit 10
+    return 1
+  fi
+  wait_focus "VORNAZAVA2006 Demo"
+  press_until Escape 300 program_ended || fail "Escape: the demo goes on"
+  wait_exit 100
+  [ "$status" = 0 ] && pass "Escape ends it with status 0" || fail "after Escape: status $status, $(tail -3 "$work/err")"
 }

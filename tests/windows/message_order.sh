@@ -44,7 +44,7 @@ switched() { window_exists "OPENGL" || window_exists "VORNA ZAVA 2006 DEMO"; }
 # comes; waits for the switched window.
 switch_mode() {
   local before=$win
-  press_until F1 300 fails window_exists_by_id "$before" || fail "$platform: F1: the window stayed"
+  press_until F1 300 window_destroyed "$before" || fail "$platform: F1: the window stayed"
   wait_until 300 switched
   if window_exists "OPENGL"; then
     echo "note: $platform: the fullscreen mode was refused; answered Yes"
@@ -52,9 +52,6 @@ switch_mode() {
   fi
   session_window "VORNA ZAVA 2006 DEMO"
 }
-
-# True when the X window $1 still exists.
-window_exists_by_id() { xwininfo -id "$1" >/dev/null 2>&1; }
 
 # True when the X window $1 is minimised, or not.
 iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }

@@ -20,6 +20,7 @@
 #include "progress.h"
 #include "scene/frame.h"
 #include "scene/setup.h"
+#include "temp_folder.h"
 #include "tune_audio.h"
 #include "video_encoder.h"
 
@@ -28,6 +29,12 @@ static const int kHeight = 480;               // and height
 static const char kTuneFile[] = "XMAS2.MOD";  // the tune, in the working directory as the demo reads it
 // The three pictures the scene loads: floor, cube, sparkle.
 static const char* const kImageFiles[] = {"texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
+
+#ifndef VZ_INSTALLED_DATA_DIR
+#define VZ_INSTALLED_DATA_DIR ""  // a build tree's capture reads the working directory
+#endif
+// Where an installed capture finds the data when no --data is given.
+static const char kInstalledDataFolder[] = VZ_INSTALLED_DATA_DIR;
 
 static volatile sig_atomic_t stopAsked;  // an interrupt or termination signal arrived
 static std::string tuneFolder;           // the private folder of the tune's WAV file, empty when none
@@ -74,7 +81,7 @@ static bool FindDataFiles(bool needTune, std::string* reason)
             std::error_code ignored;
             *reason = std::string("the data file ") + file + " is missing from " +
                       std::filesystem::current_path(ignored).string() +
-                      " (run the capture in the folder that `make assets` fills, build/run)";
+                      " (run the capture in the folder that `make assets` fills, build/run, or name it with --data)";
             return false;
         }
     return true;
@@ -105,17 +112,30 @@ static bool PreparePngFolder(const std::string& folder, std::string* reason)
 // Renders the sound of the listed frames into a WAV file in a private temporary folder.
 static bool PrepareTune(const std::vector<int>& frames, std::string* wavPath, std::string* reason)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vornazava-capture.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) {
-        *reason = "cannot make a temporary folder for the tune in " + pattern + ": " + std::strerror(errno);
+    if (!MakeTempFolder("vornazava-capture", &tuneFolder, reason)) {
+        *reason = "the tune: " + *reason;
         return false;
     }
-    tuneFolder = name.data();
-    *wavPath = tuneFolder + "/tune.wav";
+    *wavPath = (std::filesystem::path(tuneFolder) / "tune.wav").string();
     return WriteTuneWav(kTuneFile, frames, *wavPath, reason);
+}
+
+// Turns the output paths into absolute ones and moves into the data folder, where the scene reads its pictures;
+// false with a reason when the folder cannot be entered.
+static bool EnterDataFolder(CaptureOptions* options, std::string* reason)
+{
+    std::string folder = options->dataFolder.empty() ? kInstalledDataFolder : options->dataFolder;
+    if (folder.empty())
+        return true;
+    std::error_code error;
+    for (std::string* output : {&options->pngFolder, &options->videoFile})
+        if (!output->empty())
+            *output = std::filesystem::absolute(*output, error).string();
+    if (error || chdir(folder.c_str()) != 0) {
+        *reason = "cannot read the data folder " + folder + ": " + (error ? error.message() : std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 int main(int argc, char** argv)
@@ -130,18 +150,27 @@ int main(int argc, char** argv)
         std::fputs(CaptureUsage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("vornazava-capture %s\n", VZ_VERSION);
+        return 0;
+    }
     bool wantVideo = !options.videoFile.empty();
     bool wantPng = !options.pngFolder.empty();
 
     std::atexit(CleanUp);
+#ifdef _WIN32
+    signal(SIGINT, AskStop);  // Ctrl+C in the console
+    signal(SIGTERM, AskStop);
+#else
     struct sigaction stop = {};
     stop.sa_handler = AskStop;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
+#endif
 
-    if (!FindDataFiles(wantVideo, &reason))
+    if (!EnterDataFolder(&options, &reason) || !FindDataFiles(wantVideo, &reason))
         return Fail(reason);
     if (wantVideo && !ReserveVideoFile(options.videoFile, &reason))
         return Fail(reason);

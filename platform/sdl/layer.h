@@ -1,0 +1,118 @@
+// layer.h -- private state and helpers of the Linux layer's own files; nothing outside platform/sdl/ includes it.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/tool_switches.h"
+#include "platform/win32.h"
+
+// One window of the subset; the native SDL window is made when its pixel format is set.
+struct HWND__ {
+    std::string className;               // the registered class it was made from
+    WNDPROC procedure;                   // the class's window procedure
+    bool programIcon;                    // its class shows the stock application icon: the program's own
+    DWORD style;                         // WS_* bits it was created with
+    std::string title;                   // its caption text
+    int x, y;                            // outer top-left corner on the screen
+    int clientWidth;                     // client area width in pixels
+    int clientHeight;                    // client area height in pixels
+    bool fullscreen;                     // a popup made while the fullscreen mode is in force
+    bool visible;                        // shown with ShowWindow
+    bool minimised;                      // iconified by the viewer or the window manager
+    SDL_Window* native;                  // the SDL window, or null until the pixel format is set
+    PIXELFORMATDESCRIPTOR nativeFormat;  // the pixel format its native window was made for
+    int nativeDepth;                     // the depth-buffer size its native window got
+    struct HDC__* dc;                    // its own device context (CS_OWNDC), made by the first GetDC
+    Uint32 shownAt;                      // when its native window was shown (SDL ticks)
+    bool covering;                       // fullscreen, seen covering its screen, its GL drawable refreshed since
+};
+
+// The own device context of a window.
+struct HDC__ {
+    HWND window;          // the window it belongs to
+    bool pixelFormatSet;  // SetPixelFormat has run on it
+};
+
+// One OpenGL rendering context, with the off-screen surface that fullscreen display draws into.
+struct HGLRC__ {
+    SDL_GLContext gl;           // the SDL context
+    HWND window;                // the window it was made for
+    unsigned int surface;       // framebuffer object of the fullscreen picture, 0 when drawing to the window
+    unsigned int surfaceColor;  // its colour texture, drawn onto the screen by the buffer swap
+    unsigned int surfaceDepth;  // its packed depth-and-stencil renderbuffer
+};
+
+// The hub (hub.cpp), which every other file may use.
+// Refuses an argument the program never passes: names the function and aborts.
+[[noreturn]] void LayerRefuse(const char* function, const char* what);
+// Starts SDL video on a real display driver (X11 or Wayland, or offscreen when allowed); false without one.
+bool LayerVideoReady();
+// True once LayerVideoReady has started SDL video.
+bool LayerVideoStarted();
+// Adds a window to the live windows, or takes it off.
+void LayerAddWindow(HWND window);
+void LayerRemoveWindow(HWND window);
+// The live windows, oldest first.
+const std::vector<HWND>& LayerWindows();
+// True while the handle names a live window.
+bool LayerIsLiveWindow(HWND window);
+// True while any window exists.
+bool LayerAnyWindow();
+// Holds the fullscreen mode: windows made from now on cover the screen and draw at the mode's size.
+void LayerHoldFullscreenMode(int width, int height);
+// Gives the fullscreen mode back and puts every fullscreen window back to a normal window.
+void LayerGiveBackFullscreenMode();
+// True while the fullscreen mode is held; gives its size.
+bool LayerFullscreenMode(int* width, int* height);
+
+// Windows (window.cpp), for the event translation.
+// The active window, or null; recording one (or none) sends no message.
+HWND LayerActiveWindow();
+void LayerNoteActiveWindow(HWND window);
+// Records the window with the keyboard focus (or none) without sending a message.
+void LayerNoteFocusWindow(HWND window);
+// Asks the window whether the screen saver may start, and lets it start only if default processing saw the question.
+void LayerAskScreenSaver(HWND window);
+// Asks the focused window again once enough time has passed since the last question.
+void LayerAskScreenSaverWhenDue();
+// A quit request (a signal): the close request to the first live window, or to the next one made when none exists.
+void LayerRequestClose();
+// Hands out the first posted message, or the quit message once the queue is empty; false when nothing is waiting.
+bool LayerTakeMessage(MSG* message);
+
+// Contexts (glcontext.cpp), for the display settings.
+// True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
+// of its own; the context current on entry is current again on return).
+bool LayerSurfaceCanBeMade(int width, int height);
+
+// Native windows (native_window.cpp).
+// Makes a hidden native window with a GL visual for the pixel format, or takes over the kept one; false without one.
+bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format);
+// Shows a window's native window, fullscreen when the window is (placed over the screen by the layer itself where
+// no window manager would).
+void LayerShowNativeWindow(HWND window);
+// The native window's drawable size now: on X11 as the X server has it, elsewhere as SDL has it.
+void LayerNativeSize(HWND window, int* width, int* height);
+// Makes the GL drawable of the window, whose context is current, take the window's size now. On X11 a software
+// driver keeps the size it saw when the context was bound until the next swap, so the context is bound to a hidden
+// window of the same visual and back; elsewhere the drawable follows by itself.
+void LayerRefreshDrawable(HWND window, SDL_GLContext context);
+// True when the native window covers the whole of its display.
+bool LayerNativeCoversScreen(HWND window);
+// Lets go of a window's native window: destroyed, or kept for the next window where destroying is unsafe (Wayland).
+void LayerReleaseNativeWindow(HWND window);
+
+// Asked of the X server itself (x11_window.cpp).
+// On X11: the native window's size as the X server has it now (the size its GL drawable takes); false elsewhere.
+bool LayerX11WindowSize(SDL_Window* native, int* width, int* height);
+// On X11: true when no window manager runs (the root window names no _NET_SUPPORTING_WM_CHECK window).
+bool LayerX11WithoutWindowManager(SDL_Window* native);
+// On X11: moves and sizes the native window on the server at once, as no window manager will; false elsewhere.
+bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height);
+
+// The program's icon (program_icon.cpp), for the native windows.
+// Shows the program's own icon on a native window; leaves it as it is when no picture of the icon was found.
+void LayerSetProgramIcon(SDL_Window* native);
