@@ -322,6 +322,9 @@ static void PaceFrame(SDL_Window* native)
     pace.lastSwap = due;
 }
 
+// Waits one refresh interval of the window's display on the pacing's clock, in place of a frame not shown.
+static void WaitOneRefresh(SDL_Window* native) { PaceSleepUntil(PaceNow() + 1000000000 / RefreshRate(native)); }
+
 void LayerPaceFrames(bool paced)
 {
     pace.off = !paced;
@@ -414,13 +417,13 @@ BOOL WINAPI SwapBuffers(HDC dc)
     SeamRunSwapHook();
     HWND window = dc->window;
     if (window->minimised || !window->visible) {
-        PaceSleepUntil(PaceNow() + 1000000000 / RefreshRate(window->native));
+        WaitOneRefresh(window->native);
         return TRUE;
     }
     int width = 0, height = 0;
     if (gl.current && gl.currentDC == dc && gl.current->surface && LayerFullscreenMode(&width, &height)) {
         if (!window->covering && !StartCovering(window, gl.current)) {
-            SDL_Delay(RefreshInterval(window->native));
+            WaitOneRefresh(window->native);
             return TRUE;
         }
         int screenWidth = 0, screenHeight = 0;
