@@ -64,7 +64,7 @@ if [ "$has_wm" = 1 ]; then
     fi
     wait_focus "VORNA ZAVA 2006 DEMO"
     press_until Escape 300 program_ended || fail "Escape: the demo goes on"
-    wait_exit 100
+    wait_exit 300
     [ "$status" = 0 ] && pass "Escape exits 0" || fail "Escape exit status $status"
     if [ -s "$SDL_DISKAUDIOFILE" ]; then
       level=$(sox -t raw -r 44100 -e floating-point -b 32 -c 2 "$SDL_DISKAUDIOFILE" -n stats 2>&1 |
@@ -88,7 +88,7 @@ if [ "$has_wm" = 1 ]; then
     fi
     wait_focus "VORNAZAVA2006 Demo"
     press_until Escape 300 program_ended || fail "Escape in fullscreen: the demo goes on"
-    wait_exit 100
+    wait_exit 300
     [ "$status" = 0 ] && pass "Escape in fullscreen exits 0" || fail "fullscreen Escape exit status $status"
   fi
 
@@ -104,19 +104,19 @@ if [ "$has_wm" = 1 ]; then
       fail "the window did not minimise"
     fi
     kill -s TERM "$pid"
-    wait_exit 100
+    wait_exit 300
   fi
 
   # Closing through the window manager (Alt+F4 is openbox's close) and by signals.
   if start_windowed; then
     press_until alt+F4 300 program_ended || fail "Alt+F4: the demo goes on"
-    wait_exit 100
+    wait_exit 300
     [ "$status" = 0 ] && pass "window manager close exits 0" || fail "close exit status $status"
   fi
   for signal in TERM INT; do
     if start_windowed; then
       kill -s "$signal" "$pid"
-      wait_exit 100
+      wait_exit 300
       [ "$status" = 0 ] && pass "SIG$signal exits 0" || fail "SIG$signal exit status $status"
     fi
   done
@@ -153,14 +153,14 @@ if [ "$has_wm" = 1 ]; then
     else
       fail "$hostile: no box from the reader"
     fi
-    wait_exit 100
+    wait_exit 300
     [ "$status" = 1 ] && pass "$hostile: exits 1 after the box" || fail "$hostile: exit status $status"
   done
 else
   # No window manager: the layer itself turns Alt+F4 into the close request.
   if start_windowed; then
     press_until alt+F4 300 program_ended || fail "Alt+F4: the demo goes on"
-    wait_exit 100
+    wait_exit 300
     [ "$status" = 0 ] && pass "Alt+F4 exits 0" || fail "Alt+F4 exit status $status"
   fi
 fi

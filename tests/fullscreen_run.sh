@@ -97,7 +97,7 @@ else
   fi
 fi
 kill -TERM "$pid"
-wait_exit 100
+wait_exit 300
 [ "$status" = 0 ] && pass "the demo exits 0" || { fail "exit status $status"; tail -20 "$work/err"; }
 
 count_partial

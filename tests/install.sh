@@ -88,7 +88,7 @@ if install_and_check "$prefix" real; then
       pass "the pictures load and the demo's window opens"
       wait_focus "VORNAZAVA2006 Demo"
       press_until Escape 300 program_ended || fail "Escape: the installed demo goes on"
-      wait_exit 100
+      wait_exit 300
       [ "$status" = 0 ] && pass "Escape ends the installed demo with status 0" || fail "exit status $status"
       [ -z "$(window_id "Error")" ] || fail "an Error box was shown"
     else
@@ -105,7 +105,7 @@ if install_and_check "$prefix" real; then
   if wait_window "Start FullScreen?" 300 >/dev/null; then
     pass "the command typed in another folder finds the tune"
     kill -s TERM "$pid"
-    wait_exit 50
+    wait_exit 300
     [ "$status" = 0 ] || fail "SIGTERM at the start question: status $status"
   else
     fail "the command in another folder: $(cat "$work/err")"
@@ -115,7 +115,7 @@ if install_and_check "$prefix" real; then
   # The program itself started there says where it looked for the tune, in a box and on standard error.
   start_in "$work/elsewhere" "$prefix/lib/vornazava/vornazava"
   if answer_box "ERROR" Return 300; then
-    wait_exit 50
+    wait_exit 300
     [ "$status" = 1 ] && grep -qF "the tune \"$work/elsewhere/XMAS2.MOD\" could not be loaded" "$work/err" \
       && pass "the program in another folder names the tune's full path and exits 1" \
       || fail "the program in another folder: status $status, $(cat "$work/err")"

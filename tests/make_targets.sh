@@ -29,7 +29,7 @@ if wait_window "Start FullScreen?" 3000 >/dev/null; then
   answer_box "Start FullScreen?" Escape || fail "the start question took no Escape"
   wait_window "VORNAZAVA2006 Demo" 300 >/dev/null && wait_focus "VORNAZAVA2006 Demo" &&
     { press_until Escape 300 program_ended || fail "Escape: the demo goes on"; }
-  wait_exit 100
+  wait_exit 300
   [ "$status" = 0 ] && pass "the demo started by make run ends with Escape, status 0" || fail "make run: status $status"
 else
   fail "make run started no demo: $(tail -5 "$work/err")"

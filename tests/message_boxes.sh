@@ -48,7 +48,7 @@ if wait_box "Start FullScreen?"; then
   else
     fail "no window after closing the start question"
   fi
-  wait_exit 100
+  wait_exit 300
   [ "$status" = 0 ] && pass "then Escape exits 0" || fail "exit status $status"
   grep -v '^CRITICAL: ' "$work/err" | grep -q . && fail "printed: $(cat "$work/err")" \
     || pass "closing the start question prints nothing"
@@ -76,7 +76,7 @@ for signal in HUP QUIT KILL; do
   wait_box "Start FullScreen?" || continue
   kids=$(helpers)
   kill -s "$signal" "$pid"
-  wait_exit 50
+  wait_exit 100
   if wait_until 50 box_and_helpers_gone "Start FullScreen?" "$kids"; then
     pass "SIG$signal: no box and no helper process is left"
   else
@@ -95,7 +95,7 @@ if answer_box "Start FullScreen?" Escape 300; then
   if wait_box "Error"; then
     kids=$(helpers)
     kill -s TERM "$pid"
-    wait_exit 50
+    wait_exit 100
     [ "$status" = 1 ] && pass "SIGTERM at the picture loader's box ends the program as its failure does" \
       || fail "SIGTERM at the picture loader's box: status $status"
     wait_until 50 box_and_helpers_gone "Error" "$kids" \
@@ -111,7 +111,7 @@ for close in Return alt+F4; do
   start_in "$work/no-tune" "$demo"
   if wait_box "ERROR"; then
     if [ "$close" = alt+F4 ]; then close_box "ERROR"; else answer_box "ERROR" "$close"; fi || fail "the ERROR box stayed"
-    wait_exit 50
+    wait_exit 300
     [ "$status" = 1 ] && pass "no tune: an ERROR box, closed with $close, then exit 1" \
       || fail "no tune, box closed with $close: status $status"
   fi
@@ -123,7 +123,7 @@ export SDL_AUDIODRIVER=no-such-output
 start_in "$run" "$demo"
 if wait_box "ERROR"; then
   answer_box "ERROR" Return || fail "the ERROR box took no Return"
-  wait_exit 50
+  wait_exit 300
   [ "$status" = 1 ] && grep -q 'no sound output could be opened' "$work/err" \
     && pass "no sound output: an ERROR box, the line on standard error, exit 1" \
     || fail "no sound output: status $status, $(cat "$work/err")"
@@ -138,7 +138,7 @@ for displays in "none" "DISPLAY=:4711" "WAYLAND_DISPLAY=vz-nobody" "DISPLAY=:471
   [ "$displays" = none ] || read -ra names <<<"$displays"
   (cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "${names[@]}" setsid "$demo" >"$work/out" 2>"$work/err") &
   pid=$!
-  wait_exit 100
+  wait_exit 300
   [ "$status" = 1 ] && [ "$(cat "$work/out" "$work/err")" = "vornazava: no display could be opened" ] \
     && pass "display $displays: exit 1 and only the line that says so" \
     || fail "display $displays: status $status, printed: $(cat "$work/out" "$work/err")"

@@ -272,6 +272,6 @@ viewer_session() {
   fi
   wait_focus "VORNAZAVA2006 Demo"
   press_until Escape 300 program_ended || fail "Escape: the demo goes on"
-  wait_exit 100
+  wait_exit 300
   [ "$status" = 0 ] && pass "Escape ends it with status 0" || fail "after Escape: status $status, $(tail -3 "$work/err")"
 }

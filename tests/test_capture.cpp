@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/tool_switches.h"
 #include "platform/seams.h"
 #include "platform/win32.h"
 #include "scene/frame.h"
@@ -215,15 +216,20 @@ std::string CheckedFrameList()
     return list;
 }
 
-TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
+// The capture drawn on the X display, and without one (SDL's offscreen video): two cases, run side by side.
+struct CaptureSide {
+    const char* name;
+    EnvChanges changes;  // of the capture's environment
+};
+
+class CaptureFrames : public Capture, public ::testing::WithParamInterface<CaptureSide> {};
+
+TEST_P(CaptureFrames, AreThoseTheDemoDrawsInItsOwnWindow)
 {
-    fs::path shots = MakeFolder("window-shots");
-    fs::path headless = MakeFolder("headless-shots");
-    Finished captured = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", shots.string()}, data);
+    fs::path shots = MakeFolder("shots");
+    Finished captured = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", shots.string()}, data,
+                                   GetParam().changes);
     ASSERT_EQ(captured.status, 0) << captured.err;
-    Finished offscreen = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", headless.string()}, data,
-                                    {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
-    ASSERT_EQ(offscreen.status, 0) << offscreen.err;
 
     std::vector<std::string> expectedNames;
     char name[32];
@@ -232,11 +238,12 @@ TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
         expectedNames.push_back(name);
     }
     EXPECT_EQ(FileNames(shots), expectedNames);
-    EXPECT_EQ(FileNames(headless), expectedNames);
 
     ASSERT_EQ(chdir(data.c_str()), 0);
     SeamReset();
     SeamSilenceBoxes(true);
+    // the frames are compared, not watched: drawn as fast as the machine can, as the capture draws its own
+    LayerPaceFrames(false);
     ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", kWidth, kHeight, 16, false));
     std::vector<unsigned char> bottomUp(static_cast<size_t>(kWidth) * kHeight * 3), drawn(bottomUp.size());
     size_t next = 0;
@@ -252,18 +259,22 @@ TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
                 std::memcpy(&drawn[static_cast<size_t>(row) * kWidth * 3],
                             &bottomUp[static_cast<size_t>(kHeight - 1 - row) * kWidth * 3], kWidth * 3);
             std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-            EXPECT_EQ(CompareFrames(drawn, LoadPng(shots / name)), "") << "frame " << frame << ", X11 capture";
-            EXPECT_EQ(CompareFrames(drawn, LoadPng(headless / name)), "")
-                << "frame " << frame << ", capture without a display";
+            EXPECT_EQ(CompareFrames(drawn, LoadPng(shots / name)), "") << "frame " << frame;
             ++next;
         }
         SwapBuffers(windowDC);
     }
     CloseDemoWindow();
+    LayerPaceFrames(true);
     SeamReset();
     fs::remove_all(shots);
-    fs::remove_all(headless);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, CaptureFrames,
+                         ::testing::Values(CaptureSide{"OnTheDisplay", {}},
+                                           CaptureSide{"WithoutADisplay",
+                                                       {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}}),
+                         [](const ::testing::TestParamInfo<CaptureSide>& info) { return info.param.name; });
 
 TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
 {

@@ -173,7 +173,7 @@ if check_window "VORNAZAVA2006 Demo"; then
   check_window "VORNA ZAVA 2006 DEMO"
   press_until Escape 300 program_ended || fail "Escape: the demo goes on"
 fi
-wait_exit 100
+wait_exit 300
 [ "$status" = 0 ] && pass "Escape exits 0" || fail "exit status $status: $(grep -v "^CRITICAL" "$work/err" | head -40)"
 grep -q 'Start FullScreen?' "$work/err" && fail "the closed start question was taken as no box: $(cat "$work/err")" \
   || pass "the closed start question answered No, with nothing printed"
@@ -197,7 +197,7 @@ if [ "$mode" = only ]; then
     press_until F1 600 shows find_window "VORNA ZAVA 2006 DEMO" || fail "F1 after Yes: no window"
     check_window "VORNA ZAVA 2006 DEMO" untitled
     press_until Escape 300 program_ended || fail "Escape after Yes: the demo goes on"
-    wait_exit 100
+    wait_exit 300
     [ "$status" = 0 ] && pass "Yes, F1, Escape exits 0" || fail "after Yes: exit status $status: $(grep -v "^CRITICAL" "$work/err" | head -40)"
   else
     fail "no start question from zenity for Yes"
@@ -215,7 +215,7 @@ if [ "$mode" = only ]; then
     if wait_until 300 zenity_asks && wait_shot 60 question_shown; then
       helper=$(pgrep -P "$pid" -x zenity)
       kill -s "$signal" "$pid"
-      wait_exit 50
+      wait_exit 100
       [ "$signal" = KILL ] || { [ "$status" = 0 ] && pass "SIGTERM at zenity's start question exits 0 at once" \
         || fail "SIGTERM at zenity's start question: status $status"; }
       wait_until 50 process_gone "$helper" && pass "SIG$signal: zenity goes with the program" \

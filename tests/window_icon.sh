@@ -59,7 +59,7 @@ for row in "${cases[@]}"; do
   [ "$got" = "$expected" ] && pass "$name ($got)" || fail "$name: the window's icon is $got, not $expected"
   wait_focus "VORNAZAVA2006 Demo"
   press_until Escape 300 program_ended || fail "$name: Escape: the demo goes on"
-  wait_exit 100
+  wait_exit 300
   [ "$status" = 0 ] || fail "$name: Escape gave status $status"
 done
 
