@@ -11,9 +11,9 @@ passes=0
 work=$(mktemp -d /tmp/vz-layering.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# The build lists and the program's folders; tools/ because the top-level list adds it.
+# The build lists, the data list and the program's folders; tools/ because the top-level list adds it.
 mkdir -p "$work/src"
-cp -r "$source_dir"/{CMakeLists.txt,cmake,platform,textures,scene,shell,tools} "$work/src/"
+cp -r "$source_dir"/{CMakeLists.txt,cmake,data,platform,textures,scene,shell,tools} "$work/src/"
 if ! cmake -G "Unix Makefiles" -S "$work/src" -B "$work/build" -DVZ_TESTS=OFF -DVZ_BENCH=OFF >"$work/configure.log" 2>&1
 then
   fail "the scratch copy does not configure: $(tail -3 "$work/configure.log")"
