@@ -23,6 +23,9 @@ LIBDIR := $(PREFIX)/lib/vornazava
 DATADIR := $(PREFIX)/share/vornazava
 APPSDIR := $(PREFIX)/share/applications
 ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
+HICOLOR := $(PREFIX)/share/icons/hicolor
+# The icon's pictures that the build renders from its SVG, by the theme's size.
+ICON_SIZES := 48 256
 # The demo's data files, as the one list names them (each line: what it is, its path in the run folder).
 DATA_FILES := $(shell awk '!/^\#/ && NF == 2 {print $$2}' data/files.txt)
 DATA_FOLDERS := $(filter-out ./,$(sort $(dir $(DATA_FILES))))
@@ -97,19 +100,36 @@ install: assets demo
 	install -Dm755 $(BUILD)/vornazava.sh "$(DESTDIR)$(BINDIR)/vornazava"
 	for f in $(DATA_FILES); do install -Dm644 "$(RUN_DIR)/$$f" "$(DESTDIR)$(DATADIR)/$$f" || exit 1; done
 	install -Dm644 data/vornazava.svg "$(DESTDIR)$(ICONDIR)/vornazava.svg"
+	$(foreach n,$(ICON_SIZES),install -Dm644 $(BUILD)/icon/vornazava-$(n).png \
+	  "$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png" &&) true
 	sed -e 's|@BINDIR@|$(BINDIR)|g' -e 's|@DATADIR@|$(DATADIR)|g' data/vornazava.desktop.in > $(BUILD)/vornazava.desktop
 	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(PREFIX)/share/icons/hicolor" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(HICOLOR)" || true; \
 	fi
 
 uninstall:
 	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" \
-	  "$(DESTDIR)$(ICONDIR)/vornazava.svg"
+	  "$(DESTDIR)$(ICONDIR)/vornazava.svg" $(foreach n,$(ICON_SIZES),"$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png")
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
 	@rmdir "$(DESTDIR)$(LIBDIR)" $(foreach d,$(DATA_FOLDERS),"$(DESTDIR)$(DATADIR)/$(d)") "$(DESTDIR)$(DATADIR)" \
 	  2>/dev/null || true
+	@# The menu's and the icon theme's caches: refreshed while other entries and icons remain, else removed
+	@apps="$(DESTDIR)$(APPSDIR)"; \
+	if ls "$$apps"/*.desktop >/dev/null 2>&1; then \
+	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$$apps" || true; \
+	else \
+	  rm -f "$$apps/mimeinfo.cache"; rmdir "$$apps" 2>/dev/null || true; \
+	fi
+	@hicolor="$(DESTDIR)$(HICOLOR)"; \
+	if find "$$hicolor" -type f ! -name icon-theme.cache 2>/dev/null | grep -q .; then \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$$hicolor" || true; \
+	else \
+	  rm -f "$$hicolor/icon-theme.cache"; \
+	  rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" $(foreach n,$(ICON_SIZES),"$$hicolor/$(n)x$(n)/apps" \
+	    "$$hicolor/$(n)x$(n)") "$$hicolor" 2>/dev/null || true; \
+	fi
 
 test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -161,7 +181,7 @@ deb: deps
 	  || { tail -30 ../build.log >&2; echo "the package build failed: $(DEB_BUILD)/build.log" >&2; exit 1; }
 	@echo "Debian package: $(DEB)"
 
-.PHONY: deps-windows windows test-windows
+.PHONY: deps-windows windows test-windows windows-zip
 
 deps-windows: deps
 	$(call INSTALL_MISSING,$(WINDOWS_PACKAGES))
@@ -169,15 +189,44 @@ deps-windows: deps
 # The Windows build: vornazava.exe (MinGW-w64, libopenmpt built once from Debian's source package) and its run folder
 # with the data made by the Linux asset maker.
 windows: deps-windows configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vornazava-assets vornazava-message-log -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target vornazava-assets vornazava-message-log \
+	  vornazava-capture vornazava-caption-coverage -- --no-print-directory
 	@$(BUILD)/vornazava-assets $(WINDOWS_BUILD)/run
 	@JOBS=$(JOBS) bash tools/windows/libopenmpt.sh $(WINDOWS_BUILD)
 	@cmake --preset windows $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) -- --no-print-directory
 	@echo "Windows build: $(WINDOWS_BUILD)/vornazava.exe, data in $(WINDOWS_BUILD)/run"
 
-# The Windows program under Wine on a private display, beside the Linux layer's message order.
-test-windows: windows
+WINDOWS_ZIP_NAME := vornazava-$(VERSION)
+WINDOWS_ZIP_DIR := $(WINDOWS_BUILD)/zip/$(WINDOWS_ZIP_NAME)
+WINDOWS_ZIP := $(WINDOWS_BUILD)/$(WINDOWS_ZIP_NAME)-windows-x64.zip
+# The licences of what is linked into the exe: libopenmpt's from its own build, the MinGW-w64 runtime's and GCC's
+# runtime libraries' (with their exception) as Debian ships them.
+WINDOWS_LICENCES := libopenmpt.txt=$(WINDOWS_BUILD)/libopenmpt/prefix/share/doc/libopenmpt/LICENSE \
+  mingw-w64.txt=/usr/share/doc/mingw-w64-common/copyright gcc-runtime.txt=/usr/share/doc/gcc-mingw-w64-base/copyright \
+  GPL-3.txt=/usr/share/common-licenses/GPL-3
+# Copies text file $(1) to $(2) with Windows line ends.
+CRLF_COPY = sed -e 's/\r$$//' -e 's/$$/\r/' $(1) >$(2)
+
+# The Windows zip: one folder with the exe beside its data, the README, the licence and the licences of what is
+# linked in; every entry dated at the last commit (or SOURCE_DATE_EPOCH), so the same tree gives the same zip.
+windows-zip: windows
+	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/texture $(WINDOWS_ZIP_DIR)/licences
+	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_BUILD)/run/XMAS2.MOD $(WINDOWS_ZIP_DIR)/
+	@cp $(WINDOWS_BUILD)/run/texture/image1.bmp $(WINDOWS_BUILD)/run/texture/image2.bmp \
+	  $(WINDOWS_BUILD)/run/texture/image3.bmp $(WINDOWS_ZIP_DIR)/texture/
+	@sed -e 's/@VERSION@/$(VERSION)/' data/README-windows.txt >$(WINDOWS_BUILD)/zip/README.txt
+	@$(call CRLF_COPY,$(WINDOWS_BUILD)/zip/README.txt,$(WINDOWS_ZIP_DIR)/README.txt)
+	@$(call CRLF_COPY,LICENSE,$(WINDOWS_ZIP_DIR)/LICENSE.txt)
+	@$(foreach l,$(WINDOWS_LICENCES),$(call CRLF_COPY,$(word 2,$(subst =, ,$(l))),$(WINDOWS_ZIP_DIR)/licences/$(word 1,$(subst =, ,$(l)))) &&) true
+	@rm $(WINDOWS_BUILD)/zip/README.txt
+	@stamp=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || date +%s)}; \
+	  find $(WINDOWS_ZIP_DIR) -exec touch -h -d @$$stamp {} +; \
+	  cd $(WINDOWS_BUILD)/zip && find $(WINDOWS_ZIP_NAME) | LC_ALL=C sort | TZ=UTC zip -q -X -@ ../$(notdir $(WINDOWS_ZIP))
+	@echo "Windows zip: $(WINDOWS_ZIP)"
+
+# The Windows program under Wine on a private display, beside the Linux layer's message order, and its zip.
+test-windows: windows-zip
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 FUZZ_BUILD := build-fuzz
