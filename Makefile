@@ -188,7 +188,8 @@ deps-windows: deps
 # The Windows build: vornazava.exe (MinGW-w64, libopenmpt built once from Debian's source package) and its run folder
 # with the data made by the Linux asset maker.
 windows: deps-windows configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vornazava-assets vornazava-message-log -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target vornazava-assets vornazava-message-log \
+	  vornazava-capture vornazava-caption-coverage -- --no-print-directory
 	@$(BUILD)/vornazava-assets $(WINDOWS_BUILD)/run
 	@JOBS=$(JOBS) bash tools/windows/libopenmpt.sh $(WINDOWS_BUILD)
 	@cmake --preset windows $(CMAKE_FLAGS) >/dev/null
