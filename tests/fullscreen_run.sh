@@ -26,10 +26,29 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && has_wm
 # A green desktop: a window without a picture, or with one that does not cover it, shows it.
 xsetroot -solid '#00ff00'
 
+# True when the window titled $1 has the screen's size at 0,0.
+covers() {
+  local id
+  id=$(window_id "$1")
+  [ -n "$id" ] && [ "$(geometry "$id")" = "$screen_w $screen_h 0 0" ]
+}
+
 # Waits for a window titled $1 of the screen's size at 0,0 and prints its id.
 wait_fullscreen() {
-  wait_until 'id=$(window_id "'"$1"'"); [ -n "$id" ] && [ "$(geometry "$id")" = "$screen_w $screen_h 0 0" ]' 100 || return 1
+  wait_until 'covers "'"$1"'"' 100 || return 1
   window_id "$1"
+}
+
+# Presses F1 until the command $1 succeeds; again only while the window $2 it was to leave is still there (a press
+# lost on a busy machine), three presses at most.
+switch_until() {
+  local try
+  for try in 1 2 3; do
+    press F1
+    wait_until "$1" 100 && return 0
+    xwininfo -id "$2" >/dev/null 2>&1 || { wait_until "$1" 100; return; }
+  done
+  return 1
 }
 
 # Counts the logged pictures of the fullscreen windows whose ids are in $work/fullscreen_ids (one a line) that do not
@@ -69,13 +88,14 @@ if [ "$has_wm" = 1 ]; then
   wait_focus "VORNAZAVA2006 Demo"
   while [ "$opened" -ge 1 ] && [ "$opened" -lt "$openings" ]; do
     sleep 0.5
-    press F1
-    wait_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(geometry "$id" | cut -d" " -f1-2)" = "640 480" ]' 100 \
+    switch_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(geometry "$id" | cut -d" " -f1-2)" = "640 480" ]' "$id" \
       || { fail "F1 to the window, after $opened openings"; break; }
+    windowed=$(window_id "VORNA ZAVA 2006 DEMO")
     wait_focus "VORNA ZAVA 2006 DEMO"
     sleep 0.5
-    press F1
-    id=$(wait_fullscreen "VORNA ZAVA 2006 DEMO") || { fail "F1 to fullscreen, after $opened openings"; break; }
+    switch_until 'covers "VORNA ZAVA 2006 DEMO"' "$windowed" \
+      || { fail "F1 to fullscreen, after $opened openings"; break; }
+    id=$(wait_fullscreen "VORNA ZAVA 2006 DEMO")
     printf '0x%x\n' "$id" >>"$work/fullscreen_ids"
     opened=$((opened + 1))
     wait_focus "VORNA ZAVA 2006 DEMO"

@@ -312,7 +312,7 @@ HWND WINAPI SetFocus(HWND window)
 HWND WINAPI GetFocus(void) { return win.focusWindow; }
 
 // Default processing: a close request destroys the window, Alt+F4 becomes the close command, and the screen saver
-// and minimise and restore commands are carried out.
+// may start when asked about.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -333,14 +333,6 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         case SC_SCREENSAVE:
         case SC_MONITORPOWER:
             win.screenSaverAllowed = true;
-            break;
-        case SC_MINIMIZE:
-            if (LayerIsLiveWindow(window) && window->native)
-                SDL_MinimizeWindow(window->native);
-            break;
-        case SC_RESTORE:
-            if (LayerIsLiveWindow(window) && window->native)
-                SDL_RestoreWindow(window->native);
             break;
         default:
             break;

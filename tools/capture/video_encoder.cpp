@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "encoder_arguments.h"
+#include "part_file.h"
 
 extern char** environ;  // the environment ffmpeg inherits
 
@@ -30,26 +31,13 @@ static struct {
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
-    std::filesystem::path target(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(target, error)) {
-        *reason = "cannot write the video " + path + ": it is a folder";
+    std::string partPath;
+    if (!ReservePartFile(path, &partPath, reason)) {
+        *reason = "cannot write the video " + path + ": " + *reason;
         return false;
     }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *reason = "cannot write the video " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    close(fd);
     video.finalPath = path;
-    video.partPath = name.data();
+    video.partPath = partPath;
     return true;
 }
 

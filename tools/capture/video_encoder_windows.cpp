@@ -3,20 +3,18 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <io.h>
 #include <vector>
 
 #include "encoder_arguments.h"
+#include "part_file.h"
 #include "video_encoder.h"
 #include "windows_error.h"
 
 static const char kEncoder[] = "ffmpeg.exe";  // the encoder, looked up in the folders of PATH
-static const DWORD kPipeBytes =
-    1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
+// room for a whole frame, so the next one is drawn while ffmpeg takes this one
+static const DWORD kPipeBytes = 1 << 20;
 
 static struct {
     std::string finalPath;  // the video's own name
@@ -27,27 +25,14 @@ static struct {
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
-    std::filesystem::path target(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(target, error)) {
-        *reason = "cannot write the video " + path + ": it is a folder";
+    std::string partPath;
+    if (!ReservePartFile(path, &partPath, reason)) {
+        *reason = "cannot write the video " + path + ": " + *reason;
         return false;
     }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *reason = "cannot write the video " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    _close(fd);
-    SetFileAttributesA(name.data(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA(partPath.c_str(), FILE_ATTRIBUTE_HIDDEN);
     video.finalPath = path;
-    video.partPath = name.data();
+    video.partPath = partPath;
     return true;
 }
 
