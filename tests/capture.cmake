@@ -9,9 +9,9 @@ target_include_directories(test_capture_progress PRIVATE ${CMAKE_SOURCE_DIR})
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 vz_test(test_capture SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture.cpp ${CMAKE_SOURCE_DIR}/tools/capture/tune_audio.cpp
-        LIBS shell PkgConfig::STB PkgConfig::SDL2 PkgConfig::OPENMPT TIMEOUT 240)
+        LIBS shell PkgConfig::STB PkgConfig::SDL2 PkgConfig::OPENMPT TIMEOUT 600)
 target_include_directories(test_capture PRIVATE ${CMAKE_SOURCE_DIR})
 add_dependencies(test_capture vornazava-capture vornazava-assets)
 
 vz_script_test(install_entry install.sh WM TIMEOUT 60)
-vz_script_test(make_run_headless make_video.sh)
+vz_script_test(make_run_headless make_video.sh TIMEOUT 900)

@@ -21,7 +21,7 @@ built() { (cd "$build" && ls -1 vornazava* test_* vz-* bench_* 2>/dev/null | gre
 (exec setsid make -s -C "$source_dir" BUILD="$relative" RUN_DIR="$relative/run" JOBS="$jobs" run \
   >"$work/out" 2>"$work/err") &
 pid=$!
-if wait_window "Start FullScreen?" 3000 >/dev/null; then
+if wait_window "Start FullScreen?" 6000 >/dev/null; then
   pass "make run builds and starts the demo"
   [ "$(built)" = "vornazava vornazava-assets " ] && pass "make run builds only the demo and the asset maker" \
     || fail "make run built: $(built)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # under_load.sh -- the suite on a busy machine: a fresh clone of the current commit runs `make test` RUNS times (5
-# unless given) while stress-ng keeps every core busy twice over, then PINNED_RUNS times (3) pinned to two cores with
-# taskset -c 0,1, the load still on. Each run prints its result, its time, the failing tests and the load; the logs
+# unless given) while stress-ng keeps every core busy twice over, and PINNED_RUNS times (3) pinned to two cores with
+# taskset -c 0,1, the load still on; the two kinds take turns, and the first run builds the clone. Each run prints its result, its time, the failing tests and the load; the logs
 # of the runs stay in LOGS (build/under-load). Ends with status 0 when every run passed.
 # Usage: tests/under_load.sh [RUNS [PINNED_RUNS]]   (make test-under-load; minutes per run; CI does not run it)
 set -u
@@ -45,11 +45,10 @@ run_suite() {
   [ "$status" = 0 ]
 }
 
-for run in $(seq 1 "$runs"); do
-  run_suite "loaded-$run" env && passed=$((passed + 1))
-done
-for run in $(seq 1 "$pinned_runs"); do
-  run_suite "two-cores-$run" taskset -c 0,1 && pinned_passed=$((pinned_passed + 1))
+# The two kinds of run take turns, so that a flake of either shows early.
+for run in $(seq 1 $((runs > pinned_runs ? runs : pinned_runs))); do
+  [ "$run" -le "$runs" ] && run_suite "loaded-$run" env && passed=$((passed + 1))
+  [ "$run" -le "$pinned_runs" ] && run_suite "two-cores-$run" taskset -c 0,1 && pinned_passed=$((pinned_passed + 1))
 done
 echo "under load: $passed of $runs runs passed with every core loaded twice over;" \
   "$pinned_passed of $pinned_runs on two cores (taskset -c 0,1) with the load on"

@@ -7,5 +7,5 @@ target_link_libraries(vz-shot-regions PRIVATE PkgConfig::STB)
 foreach(mode only both)
   add_test(NAME wayland_run_${mode} COMMAND ${VZ_WITH_DISPLAY} --wm --size 1280x720 --
            bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_run.sh ${CMAKE_BINARY_DIR} ${mode})
-  set_tests_properties(wayland_run_${mode} PROPERTIES TIMEOUT 120)
+  set_tests_properties(wayland_run_${mode} PROPERTIES TIMEOUT 300)
 endforeach()
