@@ -47,7 +47,9 @@ if make -s -C "$work/elsewhere/$top" JOBS="$jobs" >"$work/build.log" 2>&1; then
     && pass "unpacked elsewhere, make builds the demo and its tools at version $version" \
     || fail "make in the unpacked tree built: $(ls "$unpacked")"
 else
-  fail "make in the unpacked tree failed: $(tail -5 "$work/build.log")"
+  # the compiler's own lines first: make's last lines only say which target stopped
+  fail "make in the unpacked tree failed: $(grep -m 8 -E 'error|fatal|Killed|No space' "$work/build.log")" \
+    "$(tail -5 "$work/build.log")"
 fi
 
 echo "$passes passed, $failures failed"
