@@ -45,9 +45,11 @@ all: configure
 	@echo "  make test     build and run every test"
 	@echo "  make install  install the demo and its menu entry (PREFIX=$(PREFIX))"
 
-# Installs the missing packages of a list (as root), or names the command that would.
+# Installs the missing packages of a list (as root), or names the command that would. A package whose triggers are
+# being run (while another package is installed or removed) is installed all the same.
 define INSTALL_MISSING
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${db:Status-Status}\n' $$p 2>/dev/null \
+	  | grep -qxE 'installed|triggers-pending|triggers-awaited' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing: $$missing"; \

@@ -93,6 +93,12 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
     return reinterpret_cast<HICON>(&win.iconToken);
 }
 
+bool LayerShowsProgramIcon(HWND window)
+{
+    auto found = win.classes.find(window->className);
+    return found != win.classes.end() && found->second.hIcon == reinterpret_cast<HICON>(&win.iconToken);
+}
+
 // The stock arrow cursor; no cursor resources exist.
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
@@ -173,7 +179,6 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     HWND window = new HWND__();
     window->className = className;
     window->procedure = win.classes[className].lpfnWndProc;
-    window->programIcon = win.classes[className].hIcon == reinterpret_cast<HICON>(&win.iconToken);
     window->style = style;
     window->title = windowName ? windowName : "";
     window->x = x;
