@@ -213,10 +213,9 @@ CRLF_COPY = sed -e 's/\r$$//' -e 's/$$/\r/' $(1) >$(2)
 # The Windows zip: one folder with the exe beside its data, the README, the licence and the licences of what is
 # linked in; every entry dated at the last commit (or SOURCE_DATE_EPOCH), so the same tree gives the same zip.
 windows-zip: windows
-	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/texture $(WINDOWS_ZIP_DIR)/licences
-	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_BUILD)/run/XMAS2.MOD $(WINDOWS_ZIP_DIR)/
-	@cp $(WINDOWS_BUILD)/run/texture/image1.bmp $(WINDOWS_BUILD)/run/texture/image2.bmp \
-	  $(WINDOWS_BUILD)/run/texture/image3.bmp $(WINDOWS_ZIP_DIR)/texture/
+	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/licences
+	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_ZIP_DIR)/
+	@for f in $(DATA_FILES); do install -Dm644 "$(WINDOWS_BUILD)/run/$$f" "$(WINDOWS_ZIP_DIR)/$$f" || exit 1; done
 	@sed -e 's/@VERSION@/$(VERSION)/' data/README-windows.txt >$(WINDOWS_BUILD)/zip/README.txt
 	@$(call CRLF_COPY,$(WINDOWS_BUILD)/zip/README.txt,$(WINDOWS_ZIP_DIR)/README.txt)
 	@$(call CRLF_COPY,LICENSE,$(WINDOWS_ZIP_DIR)/LICENSE.txt)
