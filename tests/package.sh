@@ -3,13 +3,9 @@
 # the games layout; as root it is installed with apt, started from / as the menu starts it, and purged without a trace.
 # Usage: package.sh BUILD_DIR   (run through with-display.sh with a window manager; BUILD_DIR gives the version)
 set -u
-build=$1
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$(dirname "$0")/script_lib.sh"
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-package.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
+begin_demo_test "$1" package
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 version=$("$build/vornazava-assets" --version | sed 's/^vornazava-assets //')
 arch=$(dpkg --print-architecture)
@@ -79,7 +75,7 @@ else
 
     # The menu starts the command from any folder; it finds its data all the same.
     start_in / /usr/games/vornazava
-    viewer_session 'answer_box "Start FullScreen?" Escape'
+    viewer_session 600 answer_box "Start FullScreen?" Escape
 
     # The installed capture reads the installed data; its pictures land where it was started.
     mkdir "$work/shots"

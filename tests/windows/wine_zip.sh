@@ -45,7 +45,7 @@ strings -e l "$folder/vornazava.exe" | grep -qxF "$version" \
 
 wine_prefix_or_end "$build/wine-tests/zip"
 wine_start_in "$folder" "$folder/vornazava.exe"
-viewer_session 'answer_until_gone "Start FullScreen?" n || fail "the start question took no No"'
+viewer_session 600 answer_until_gone "Start FullScreen?" n
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]
