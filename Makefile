@@ -26,13 +26,16 @@ ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
 HICOLOR := $(PREFIX)/share/icons/hicolor
 # The icon's pictures that the build renders from its SVG, by the theme's size.
 ICON_SIZES := 48 256
-DATA_FILES := XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp
+# The demo's data files, as the one list names them (each line: what it is, its path in the run folder).
+DATA_FILES := $(shell awk '!/^\#/ && NF == 2 {print $$2}' data/files.txt)
+DATA_FOLDERS := $(filter-out ./,$(sort $(dir $(DATA_FILES))))
 # One whole cycle of the schedule (swirl, fan with the caption, drift), drawn in the run folder, with the tune.
 CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --frames 1-3000 --video "$(abspath $(VIDEO))"
 # Builds only the named programs of the build folder.
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
-.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean dist deb
+.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean \
+  test-under-load dist deb
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -43,9 +46,11 @@ all: configure
 	@echo "  make test     build and run every test"
 	@echo "  make install  install the demo and its menu entry (PREFIX=$(PREFIX))"
 
-# Installs the missing packages of a list (as root), or names the command that would.
+# Installs the missing packages of a list (as root), or names the command that would. A package whose triggers are
+# being run (while another package is installed or removed) is installed all the same.
 define INSTALL_MISSING
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${db:Status-Status}\n' $$p 2>/dev/null \
+	  | grep -qxE 'installed|triggers-pending|triggers-awaited' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing: $$missing"; \
@@ -96,9 +101,7 @@ install: assets demo
 	install -Dm755 $(BUILD)/vornazava "$(DESTDIR)$(LIBDIR)/vornazava"
 	sed -e 's|@DATADIR@|$(DATADIR)|g' -e 's|@PROGRAM@|$(LIBDIR)/vornazava|g' data/vornazava.sh.in > $(BUILD)/vornazava.sh
 	install -Dm755 $(BUILD)/vornazava.sh "$(DESTDIR)$(BINDIR)/vornazava"
-	install -Dm644 $(RUN_DIR)/XMAS2.MOD "$(DESTDIR)$(DATADIR)/XMAS2.MOD"
-	install -Dm644 -t "$(DESTDIR)$(DATADIR)/texture" $(RUN_DIR)/texture/image1.bmp $(RUN_DIR)/texture/image2.bmp \
-	  $(RUN_DIR)/texture/image3.bmp
+	for f in $(DATA_FILES); do install -Dm644 "$(RUN_DIR)/$$f" "$(DESTDIR)$(DATADIR)/$$f" || exit 1; done
 	install -Dm644 data/vornazava.svg "$(DESTDIR)$(ICONDIR)/vornazava.svg"
 	$(foreach n,$(ICON_SIZES),install -Dm644 $(BUILD)/icon/vornazava-$(n).png \
 	  "$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png" &&) true
@@ -106,14 +109,15 @@ install: assets demo
 	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(HICOLOR)" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$(HICOLOR)" || true; \
 	fi
 
 uninstall:
 	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" \
 	  "$(DESTDIR)$(ICONDIR)/vornazava.svg" $(foreach n,$(ICON_SIZES),"$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png")
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
-	@rmdir "$(DESTDIR)$(LIBDIR)" "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
+	@rmdir "$(DESTDIR)$(LIBDIR)" $(foreach d,$(DATA_FOLDERS),"$(DESTDIR)$(DATADIR)/$(d)") "$(DESTDIR)$(DATADIR)" \
+	  2>/dev/null || true
 	@# The menu's and the icon theme's caches: refreshed while other entries and icons remain, else removed
 	@apps="$(DESTDIR)$(APPSDIR)"; \
 	if ls "$$apps"/*.desktop >/dev/null 2>&1; then \
@@ -123,7 +127,7 @@ uninstall:
 	fi
 	@hicolor="$(DESTDIR)$(HICOLOR)"; \
 	if find "$$hicolor" -type f ! -name icon-theme.cache 2>/dev/null | grep -q .; then \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$$hicolor" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$$hicolor" || true; \
 	else \
 	  rm -f "$$hicolor/icon-theme.cache"; \
 	  rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" $(foreach n,$(ICON_SIZES),"$$hicolor/$(n)x$(n)/apps" \
@@ -144,6 +148,11 @@ soak: build assets
 # 300 frames of the demo under valgrind's memcheck (about ten minutes).
 memcheck: build assets
 	@tests/with-display.sh -- bash bench/memcheck.sh $(BUILD)
+
+# The whole suite on a fresh clone of the current commit, 5 times with every core loaded twice over (stress-ng) and 3
+# times pinned to two cores; prints each run (tens of minutes). RUNS and PINNED_RUNS change the counts.
+test-under-load: deps
+	@bash tests/under_load.sh $(or $(RUNS),5) $(or $(PINNED_RUNS),3)
 
 # The whole test suite built with the address and undefined-behaviour sanitizers, leak checking on.
 test-asan: deps
@@ -210,10 +219,9 @@ CRLF_COPY = sed -e 's/\r$$//' -e 's/$$/\r/' $(1) >$(2)
 # The Windows zip: one folder with the exe beside its data, the README, the licence and the licences of what is
 # linked in; every entry dated at the last commit (or SOURCE_DATE_EPOCH), so the same tree gives the same zip.
 windows-zip: windows
-	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/texture $(WINDOWS_ZIP_DIR)/licences
-	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_BUILD)/run/XMAS2.MOD $(WINDOWS_ZIP_DIR)/
-	@cp $(WINDOWS_BUILD)/run/texture/image1.bmp $(WINDOWS_BUILD)/run/texture/image2.bmp \
-	  $(WINDOWS_BUILD)/run/texture/image3.bmp $(WINDOWS_ZIP_DIR)/texture/
+	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/licences
+	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_ZIP_DIR)/
+	@for f in $(DATA_FILES); do install -Dm644 "$(WINDOWS_BUILD)/run/$$f" "$(WINDOWS_ZIP_DIR)/$$f" || exit 1; done
 	@sed -e 's/@VERSION@/$(VERSION)/' data/README-windows.txt >$(WINDOWS_BUILD)/zip/README.txt
 	@$(call CRLF_COPY,$(WINDOWS_BUILD)/zip/README.txt,$(WINDOWS_ZIP_DIR)/README.txt)
 	@$(call CRLF_COPY,LICENSE,$(WINDOWS_ZIP_DIR)/LICENSE.txt)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/proc_stats.h"
+#include "data/data_files.h"
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
 #include "platform/tune_module.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     unsetenv("SDL_DISKAUDIODELAY");
 
-    if (!BASSMOD_Init(-1, kMusicRate, 0) || !BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 0, 0x2206)) {
+    if (!BASSMOD_Init(-1, kMusicRate, 0) || !BASSMOD_MusicLoad(FALSE, kTuneFile, 0, 0, 0x2206)) {
         std::fprintf(stderr, "vz-bench-music: the music did not start\n");
         return 1;
     }

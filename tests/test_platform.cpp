@@ -217,6 +217,25 @@ TEST(SeamRecords, AreKeptOnlyOnceASeamIsSetOrReset)
     SeamReset();
 }
 
+// A failure asked for under a name the layer never consults aborts with that name, and so does a consult of a name
+// missing from the layer's list, instead of silently making nothing fail.
+TEST(SeamNamesDeathTest, NamesTheLayerNeverConsultsAbort)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(SeamFailCall("CreateWindowEx"),
+                 "SeamFailCall: the layer never consults a call named \"CreateWindowEx\"");
+    EXPECT_DEATH(
+        {
+            SeamFailCall("GetDC");
+            SeamShouldFail("GetDc");
+        },
+        "SeamShouldFail: the layer never consults a call named \"GetDc\"");
+    SeamFailCall("GetDC");
+    EXPECT_TRUE(SeamShouldFail("GetDC"));
+    EXPECT_FALSE(SeamShouldFail("ReleaseDC"));
+    SeamReset();
+}
+
 using RefusalDeathTest = ::testing::Test;
 
 // A call with an argument that the program never passes, and the function that must refuse it.
@@ -367,7 +386,25 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
         {"CreateFontA", "underline",
          [] { CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 1, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
         {"CreateFontA", "another character set",
-         [] { CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, 2, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
+         }},
+        {"CreateFontA", "another output precision",
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
+         }},
+        {"CreateFontA", "another quality",
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         DEFAULT_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
+         }},
+        {"CreateFontA", "a fixed pitch",
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         ANTIALIASED_QUALITY, FF_DONTCARE | FIXED_PITCH, "Courier New");
+         }},
         {"wglUseFontBitmapsA", "characters past 127",
          [] { wglUseFontBitmapsA(reinterpret_cast<HDC>(0x10), 32, 200, 1); }},
         {"BASSMOD_Init", "device 0", [] { BASSMOD_Init(0, 44100, 0); }},
@@ -377,6 +414,10 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
         {"BASSMOD_MusicLoad", "a tune in memory", [] { BASSMOD_MusicLoad(TRUE, "XMAS2.MOD", 0, 0, 0); }},
         {"BASSMOD_MusicLoad", "an offset", [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 16, 0, 0); }},
         {"BASSMOD_MusicLoad", "a length", [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 100, 0); }},
+        {"BASSMOD_MusicLoad", "load flags without a meaning",
+         [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 0, 0x2206 | 0x10); }},
+        {"BASSMOD_MusicLoad", "the highest load flag",
+         [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 0, 0x80000000u); }},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(std::string(refusal.function) + " with " + refusal.argument);

@@ -1,10 +1,9 @@
 // test_window_states.cpp -- a window of the layer under a window manager: minimising and restoring it as its window
 // procedure sees them.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32.h"
@@ -35,22 +34,15 @@ std::string Describe(const Received& r)
            std::to_string(LOWORD(r.lParam)) + " x " + std::to_string(HIWORD(r.lParam)) + ")";
 }
 
-// Dispatches messages for up to five seconds until one satisfies the condition; true when one did.
-template <typename Condition> bool DispatchUntil(Condition done)
+// Hands out messages until one of the received satisfies the condition; true when one did.
+template <typename Condition> bool DispatchUntilReceived(Condition done)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+    return DispatchUntil([&] {
         for (const Received& r : received)
             if (done(r))
                 return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+        return false;
+    });
 }
 
 bool IsMinimisedActivation(const Received& r) { return r.message == WM_ACTIVATE && HIWORD(r.wParam) != 0; }
@@ -63,16 +55,20 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
     ASSERT_NE(window, nullptr);
     HDC dc = GetDC(window);
     ASSERT_TRUE(SetLayerPixelFormat(dc, 16, 16, 1));
+    HGLRC context = nullptr;
+    ASSERT_TRUE(MakeContextCurrent(dc, &context));
+    SDL_Window* native = SDL_GL_GetCurrentWindow();  // what the window manager iconifies and maps again
+    ASSERT_NE(native, nullptr);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
     // The window manager maps the window and gives it the keyboard: the window is active before it is minimised.
-    ASSERT_TRUE(DispatchUntil(IsRestoredActivation));
+    ASSERT_TRUE(DispatchUntilReceived(IsRestoredActivation));
     received.clear();
 
     // Minimised: the size first, 0 x 0, then a deactivation with the minimised flag, and nothing that says active.
-    DefWindowProcA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);  // the minimise command's default processing
-    ASSERT_TRUE(DispatchUntil(IsMinimisedActivation)) << received.size() << " messages";
+    SDL_MinimizeWindow(native);
+    ASSERT_TRUE(DispatchUntilReceived(IsMinimisedActivation)) << received.size() << " messages";
     std::vector<Received> minimising = received;
     ASSERT_FALSE(minimising.empty());
     EXPECT_EQ(minimising[0].message, static_cast<UINT>(WM_SIZE)) << Describe(minimising[0]);
@@ -83,13 +79,15 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
 
     // Restored: the size of the client area again, then an activation without the flag.
     received.clear();
-    DefWindowProcA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    ASSERT_TRUE(DispatchUntil(IsRestoredActivation)) << received.size() << " messages";
+    SDL_RestoreWindow(native);
+    ASSERT_TRUE(DispatchUntilReceived(IsRestoredActivation)) << received.size() << " messages";
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received[0].message, static_cast<UINT>(WM_SIZE)) << Describe(received[0]);
     EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
     EXPECT_EQ(received[0].lParam, static_cast<LPARAM>(MAKELONG(640, 480)));
 
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
     ReleaseDC(window, dc);
     DestroyWindow(window);
     UnregisterClassA("StatesTest", GetModuleHandleA(nullptr));

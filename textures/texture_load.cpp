@@ -7,19 +7,18 @@
 #include <cstdlib>
 
 #include "platform/open_file.h"
+#include "data/data_files.h"
 #include "textures/dib_image.h"
 
 GLuint sceneTextures[2] = {0, 0};  // 0: floor, 1: cube
 GLuint sparkleTexture = 0;         // the sparkle
 
-static const char* const kSparkleFileName = "texture/image3.bmp";
-
 // Makes sparkleTexture, a single-level texture, from the sparkle image; false when the image is missing or bad.
 bool LoadSparkleTexture()
 {
-    if (!FileOpens(kSparkleFileName))
+    if (!FileOpens(kSparklePicture))
         return false;
-    RgbImage* image = LoadDibImage(kSparkleFileName);
+    RgbImage* image = LoadDibImage(kSparklePicture);
     if (!image)
         return false;
     glGenTextures(1, &sparkleTexture);
