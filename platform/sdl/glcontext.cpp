@@ -79,7 +79,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
         LayerRefuse("SetPixelFormat", "format index");
     if (!IsLiveDC(dc) || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
         return FALSE;
-    if (!dc->window->native && !LayerMakeNativeWindow(dc->window, format))
+    if (!dc->window->native && !LayerMakeNativeWindow(dc->window, format, LayerShowsProgramIcon(dc->window)))
         return FALSE;
     dc->pixelFormatSet = true;
     return TRUE;

@@ -91,7 +91,7 @@ static bool TakeKeptNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* forma
     return true;
 }
 
-bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
+bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format, bool programIcon)
 {
     if (TakeKeptNativeWindow(window, format))
         return true;
@@ -108,7 +108,7 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
         window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
                                           window->clientHeight, flags);
         if (window->native) {
-            if (LayerShowsProgramIcon(window))
+            if (programIcon)
                 LayerSetProgramIcon(window->native);
             window->nativeFormat = *format;
             window->nativeDepth = depth;
