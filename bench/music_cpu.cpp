@@ -20,7 +20,7 @@
 #include "data/data_files.h"
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
-#include "platform/tune_module.h"
+#include "platform/music_shared.h"
 
 static const double kBytesPerSecond = kMusicRate * 2.0 * sizeof(float);  // stereo float output
 
