@@ -14,6 +14,7 @@
 
 #include "platform/seams.h"
 #include "platform/win32.h"
+#include "tests/layer_window.h"
 
 namespace {
 
@@ -255,18 +256,6 @@ WNDCLASSA DemoClass()
     return windowClass;
 }
 
-// A display mode as the demo asks for it, for a row to spoil one field of.
-DEVMODEA DemoMode()
-{
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 16;
-    mode.dmPelsWidth = 640;
-    mode.dmPelsHeight = 480;
-    return mode;
-}
-
 // Makes a window as the demo does, with one argument changed.
 void CreateDemoWindow(DWORD exStyle, DWORD style, HWND parent, HINSTANCE instance)
 {
@@ -433,12 +422,7 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
 
 TEST(DisplayMode, ModesLargerThanTheScreenAreRefused)
 {
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 16;
-    mode.dmPelsWidth = 640;
-    mode.dmPelsHeight = 480;
+    DEVMODEA mode = DemoMode();
     EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
     mode.dmPelsWidth = 8000;
