@@ -95,7 +95,10 @@ protected:
         WriteBytes(tune, MakeTinyModule());
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        // The driver sleeps 20 ms after each 186 ms buffer: nine times as fast as the tune plays, yet bounded (3 MB a
+        // second), so that a case ended by its timeout, which never removes its folder, cannot fill the disk as
+        // writing without a pause (hundreds of MB a second) did.
+        setenv("SDL_DISKAUDIODELAY", "20", 1);
     }
 
     void TearDown() override
@@ -464,7 +467,7 @@ void CheckAudioStoppedAtExit()
     if (!BASSMOD_Init(-1, 44100, 0) || !BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags) ||
         !BASSMOD_MusicPlay())
         _exit(4);
-    if (!WaitForSize(audio, 64 * 1024))
+    if (!WaitForSize(audio, 64 * 1024 + 1))
         _exit(5);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     std::exit(0);

@@ -18,6 +18,9 @@ window_icon() {
     | awk -F, '{ if (NF < 3) { print "none"; exit } w = $1; h = $2; print w, h, $(3 + int(h / 2) * w + int(w / 2)) }'
 }
 
+# True when the X window $1 has an icon.
+has_icon() { [ "$(window_icon "$1")" != none ]; }
+
 # The same three numbers for a PNG file.
 file_icon() {
   local w h
@@ -56,7 +59,7 @@ for row in "${cases[@]}"; do
     continue
   fi
   # The icon is set just after the window is made, which a busy machine may show first.
-  wait_until '[ "$(window_icon "$win")" != none ]' 50
+  wait_until 100 has_icon "$win"
   got=$(window_icon "$win")
   [ "$got" = "$expected" ] && pass "$name ($got)" || fail "$name: the window's icon is $got, not $expected"
   wait_focus "VORNAZAVA2006 Demo"
