@@ -21,7 +21,10 @@ built() { (cd "$build" && ls -1 vornazava* test_* vz-* bench_* 2>/dev/null | gre
 (exec setsid make -s -C "$source_dir" BUILD="$relative" RUN_DIR="$relative/run" JOBS="$jobs" run \
   >"$work/out" 2>"$work/err") &
 pid=$!
-if wait_window "Start FullScreen?" 6000 >/dev/null; then
+# True when the start question has come, or make has ended without it (a failed build).
+question_or_ended() { window_exists "Start FullScreen?" || program_ended; }
+
+if wait_until 6000 question_or_ended && window_exists "Start FullScreen?"; then
   pass "make run builds and starts the demo"
   [ "$(built)" = "vornazava vornazava-assets " ] && pass "make run builds only the demo and the asset maker" \
     || fail "make run built: $(built)"
@@ -32,7 +35,7 @@ if wait_window "Start FullScreen?" 6000 >/dev/null; then
   wait_exit 300
   [ "$status" = 0 ] && pass "the demo started by make run ends with Escape, status 0" || fail "make run: status $status"
 else
-  fail "make run started no demo: $(tail -5 "$work/err")"
+  fail "make run started no demo: $(grep -m 8 -E 'error|fatal|Killed|No space' "$work/err") $(tail -5 "$work/err")"
   wait_exit 10
 fi
 
