@@ -3,6 +3,9 @@
 vz_test(test_capture_options SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture_options.cpp
         ${CMAKE_SOURCE_DIR}/tools/capture/frame_list.cpp ${CMAKE_SOURCE_DIR}/tools/capture/options.cpp)
 target_include_directories(test_capture_options PRIVATE ${CMAKE_SOURCE_DIR})
+vz_test(test_mp4_layout SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_mp4_layout.cpp
+        ${CMAKE_SOURCE_DIR}/tools/capture/mp4_layout.cpp)
+target_include_directories(test_mp4_layout PRIVATE ${CMAKE_SOURCE_DIR})
 vz_test(test_capture_progress SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture_progress.cpp
         ${CMAKE_SOURCE_DIR}/tools/capture/progress.cpp)
 target_include_directories(test_capture_progress PRIVATE ${CMAKE_SOURCE_DIR})

@@ -8,5 +8,8 @@ add_executable(vornazava-capture
   ${CMAKE_CURRENT_SOURCE_DIR}/capture/png_frame.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/capture/tune_audio.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/capture/video_encoder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/capture/mp4_layout.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/shared/whole_file.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/capture/progress.cpp)
 target_link_libraries(vornazava-capture PRIVATE shell PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::STB)
+target_include_directories(vornazava-capture PRIVATE ${CMAKE_SOURCE_DIR})
