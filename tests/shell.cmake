@@ -8,3 +8,4 @@ vz_test(test_main_loop SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_main_loop.cpp ${
 vz_script_test(demo_run_wm demo_run.sh WM)
 vz_script_test(demo_run_bare demo_run.sh TIMEOUT 60)
 vz_script_test(message_boxes message_boxes.sh WM)
+vz_script_test(damaged_data damaged_data.sh WM TIMEOUT 240)
