@@ -6,6 +6,12 @@ BUILD := build
 RUN_DIR := $(BUILD)/run
 ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)
+# The tree's one version, from CMake's project() line.
+VERSION := $(shell sed -n -E '/^project/s/.* VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
+DIST := $(BUILD)/vornazava-$(VERSION).tar.gz
+DEB_BUILD := build-deb
+DEB_SOURCE := $(DEB_BUILD)/vornazava-$(VERSION)
+DEB := $(DEB_BUILD)/vornazava_$(VERSION)-1_$(shell dpkg --print-architecture).deb
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 WINDOWS_PACKAGES := $(shell grep -v '^\#' packages-windows.txt)
 WINDOWS_BUILD := build-windows
@@ -23,7 +29,7 @@ CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --fram
 # Builds only the named programs of the build folder.
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
-.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean
+.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean dist deb
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -103,6 +109,19 @@ uninstall:
 	  "$(DESTDIR)$(ICONDIR)/vornazava.svg"
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
 	@rmdir "$(DESTDIR)$(LIBDIR)" "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
+	@# The menu's and the icon theme's caches: refreshed while other entries and icons remain, else removed
+	@apps="$(DESTDIR)$(APPSDIR)"; \
+	if ls "$$apps"/*.desktop >/dev/null 2>&1; then \
+	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$$apps" || true; \
+	else \
+	  rm -f "$$apps/mimeinfo.cache"; rmdir "$$apps" 2>/dev/null || true; \
+	fi
+	@hicolor="$(DESTDIR)$(PREFIX)/share/icons/hicolor"; \
+	if find "$$hicolor" -type f ! -name icon-theme.cache 2>/dev/null | grep -q .; then \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$$hicolor" || true; \
+	else \
+	  rm -f "$$hicolor/icon-theme.cache"; rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" "$$hicolor" 2>/dev/null || true; \
+	fi
 
 test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -130,9 +149,31 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD)
 
-.PHONY: deps-windows windows test-windows
+# The source tarball: the tree as committed, under one top folder named with the version.
+dist:
+	@mkdir -p $(BUILD)
+	@git archive --format=tar.gz --prefix=vornazava-$(VERSION)/ -o $(DIST) HEAD
+	@echo "Source tarball: $(DIST)"
+
+# The Debian package, built by dpkg-buildpackage from a copy of the tree (the committed files of a git checkout with
+# their changes and new files not ignored, else everything but the build folders), whose changelog must carry the tree's version.
+deb: deps
+	@[ "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)-1" ] \
+	  || { echo "debian/changelog is at $$(dpkg-parsechangelog -S Version), the tree at $(VERSION)-1" >&2; exit 1; }
+	@rm -rf $(DEB_BUILD) && mkdir -p $(DEB_SOURCE)
+	@if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then \
+	  git ls-files -z --cached --others --exclude-standard | xargs -0 sh -c 'for f; do [ -e "$$f" ] && printf "%s\0" "$$f"; done' sh \
+	    | tar --null -T - -cf - | tar -xf - -C $(DEB_SOURCE); \
+	else \
+	  tar --exclude='./build*' -cf - . | tar -xf - -C $(DEB_SOURCE); \
+	fi
+	@cd $(DEB_SOURCE) && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 \
+	  || { tail -30 ../build.log >&2; echo "the package build failed: $(DEB_BUILD)/build.log" >&2; exit 1; }
+	@echo "Debian package: $(DEB)"
+
+.PHONY: deps-windows windows test-windows windows-zip
 
 deps-windows: deps
 	$(call INSTALL_MISSING,$(WINDOWS_PACKAGES))
@@ -147,8 +188,36 @@ windows: deps-windows configure
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) -- --no-print-directory
 	@echo "Windows build: $(WINDOWS_BUILD)/vornazava.exe, data in $(WINDOWS_BUILD)/run"
 
-# The Windows program under Wine on a private display, beside the Linux layer's message order.
-test-windows: windows
+WINDOWS_ZIP_NAME := vornazava-$(VERSION)
+WINDOWS_ZIP_DIR := $(WINDOWS_BUILD)/zip/$(WINDOWS_ZIP_NAME)
+WINDOWS_ZIP := $(WINDOWS_BUILD)/$(WINDOWS_ZIP_NAME)-windows-x64.zip
+# The licences of what is linked into the exe: libopenmpt's from its own build, the MinGW-w64 runtime's and GCC's
+# runtime libraries' (with their exception) as Debian ships them.
+WINDOWS_LICENCES := libopenmpt.txt=$(WINDOWS_BUILD)/libopenmpt/prefix/share/doc/libopenmpt/LICENSE \
+  mingw-w64.txt=/usr/share/doc/mingw-w64-common/copyright gcc-runtime.txt=/usr/share/doc/gcc-mingw-w64-base/copyright \
+  GPL-3.txt=/usr/share/common-licenses/GPL-3
+# Copies text file $(1) to $(2) with Windows line ends.
+CRLF_COPY = sed -e 's/\r$$//' -e 's/$$/\r/' $(1) >$(2)
+
+# The Windows zip: one folder with the exe beside its data, the README, the licence and the licences of what is
+# linked in; every entry dated at the last commit (or SOURCE_DATE_EPOCH), so the same tree gives the same zip.
+windows-zip: windows
+	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/texture $(WINDOWS_ZIP_DIR)/licences
+	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_BUILD)/run/XMAS2.MOD $(WINDOWS_ZIP_DIR)/
+	@cp $(WINDOWS_BUILD)/run/texture/image1.bmp $(WINDOWS_BUILD)/run/texture/image2.bmp \
+	  $(WINDOWS_BUILD)/run/texture/image3.bmp $(WINDOWS_ZIP_DIR)/texture/
+	@sed -e 's/@VERSION@/$(VERSION)/' data/README-windows.txt >$(WINDOWS_BUILD)/zip/README.txt
+	@$(call CRLF_COPY,$(WINDOWS_BUILD)/zip/README.txt,$(WINDOWS_ZIP_DIR)/README.txt)
+	@$(call CRLF_COPY,LICENSE,$(WINDOWS_ZIP_DIR)/LICENSE.txt)
+	@$(foreach l,$(WINDOWS_LICENCES),$(call CRLF_COPY,$(word 2,$(subst =, ,$(l))),$(WINDOWS_ZIP_DIR)/licences/$(word 1,$(subst =, ,$(l)))) &&) true
+	@rm $(WINDOWS_BUILD)/zip/README.txt
+	@stamp=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || date +%s)}; \
+	  find $(WINDOWS_ZIP_DIR) -exec touch -h -d @$$stamp {} +; \
+	  cd $(WINDOWS_BUILD)/zip && find $(WINDOWS_ZIP_NAME) | LC_ALL=C sort | TZ=UTC zip -q -X -@ ../$(notdir $(WINDOWS_ZIP))
+	@echo "Windows zip: $(WINDOWS_ZIP)"
+
+# The Windows program under Wine on a private display, beside the Linux layer's message order, and its zip.
+test-windows: windows-zip
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 FUZZ_BUILD := build-fuzz

@@ -13,14 +13,14 @@ set_target_properties(openmpt_windows PROPERTIES
 # Only system DLLs at run time: the C++ runtime, libgcc and winpthread are linked in.
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 
+enable_language(RC)
 add_subdirectory(platform)
 add_subdirectory(textures)
 add_subdirectory(scene)
 add_subdirectory(shell)
 
 # WinMain lives in the shell library; the runtime's start-up code asks for it after the libraries were searched.
-enable_language(RC)
-add_executable(vornazava WIN32 ${CMAKE_SOURCE_DIR}/platform/version.rc)
+add_executable(vornazava WIN32 $<TARGET_OBJECTS:platform_resources>)
 target_link_options(vornazava PRIVATE -Wl,--undefined=WinMain)
 target_link_libraries(vornazava PRIVATE shell)
 

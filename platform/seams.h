@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "platform/win_types.h"
+#include "platform/sdl/win_types.h"
 #endif
 
 // One message box as it was asked for.

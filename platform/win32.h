@@ -7,13 +7,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #else
-#include "platform/win_types.h"
-#include "platform/win_window.h"
-#include "platform/win_msgbox.h"
-#include "platform/win_display.h"
-#include "platform/win_file.h"
-#include "platform/win_gl.h"
-#include "platform/win_font.h"
+#include "platform/sdl/win_types.h"
+#include "platform/sdl/win_window.h"
+#include "platform/sdl/win_msgbox.h"
+#include "platform/sdl/win_display.h"
+#include "platform/sdl/win_file.h"
+#include "platform/sdl/win_gl.h"
+#include "platform/sdl/win_font.h"
 #endif
 #include "platform/bassmod.h"
 

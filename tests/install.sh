@@ -53,14 +53,15 @@ install_and_check() {
     && pass "the entry's icon is installed and is well-formed SVG" || fail "Icon=$(entry_value "$entry" Icon)"
 }
 
-# Uninstalls with PREFIX $1 from the root and checks that no file and no data folder is left.
+# Uninstalls with PREFIX $1 from the root and checks that no file (the menu's and icons' caches included) and no data
+# folder is left.
 uninstall_and_check() {
   local prefix=${1:-/usr/local}
   if [ -z "$root" ]; then run_make uninstall PREFIX="$1"
   elif [ -n "$1" ]; then run_make uninstall DESTDIR="$root" PREFIX="$1"; else run_make uninstall DESTDIR="$root"; fi \
     || { fail "make uninstall failed: $(tail -3 "$work/make.log")"; return 1; }
   local left
-  left=$(cd "${root:-/}" && find ".$prefix" -type f -not -name '*.cache')
+  left=$(cd "${root:-/}" && find ".$prefix" -type f)
   [ -z "$left" ] && [ ! -e "$root$prefix/share/vornazava" ] && [ ! -e "$root$prefix/lib/vornazava" ] \
     && pass "PREFIX $prefix: uninstall leaves nothing" \
     || fail "left after uninstall: $left"
@@ -77,6 +78,8 @@ fi
 # Into a prefix of its own, as a person installs it: the command works from anywhere.
 prefix=$work/prefix
 if install_and_check "$prefix" real; then
+  [ -f "$prefix/share/applications/mimeinfo.cache" ] && [ -f "$prefix/share/icons/hicolor/icon-theme.cache" ] \
+    && pass "make install made the menu's and the icon theme's caches" || fail "no caches after make install"
   exec_path=$(entry_value "$entry" Exec)
   data_path=$(entry_value "$entry" Path)
 

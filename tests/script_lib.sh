@@ -138,3 +138,29 @@ process_gone() {
   state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
   [ -z "$state" ] || [ "$state" = Z ]
 }
+
+# The viewer's shortest session with the program just started ($pid, its output in $work): the start question comes,
+# the command in $1 answers it No, the demo's window opens, and Escape in it ends the program with status 0. Each
+# step counts as a pass or a failure; $2 (default 600) bounds the wait for the question in tenths of a second.
+viewer_session() {
+  if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' "${2:-600}"; then
+    pass "the start question is asked"
+  else
+    fail "no start question: $(tail -3 "$work/err")"
+    wait_exit 10
+    return 1
+  fi
+  eval "$1"
+  if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 300; then
+    pass "No opens the demo's window"
+  else
+    fail "no demo window after No: $(tail -3 "$work/err")"
+    wait_exit 10
+    return 1
+  fi
+  wait_focus "VORNAZAVA2006 Demo"
+  sleep 0.5
+  key_hold=0.2 press Escape
+  wait_exit 100
+  [ "$status" = 0 ] && pass "Escape ends it with status 0" || fail "after Escape: status $status, $(tail -3 "$work/err")"
+}

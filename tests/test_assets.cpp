@@ -334,6 +334,8 @@ TEST(AssetMaker, HelpPrintsTheUsageOnStandardOutput)
     EXPECT_NE(usage.find("--wav FILE"), std::string::npos) << usage;
     EXPECT_EQ(AssetMakerOutput("--hlep", &status), "") << "a wrong argument's usage goes to standard error";
     EXPECT_EQ(status, 2);
+    EXPECT_EQ(AssetMakerOutput("--version", &status), std::string("vornazava-assets ") + VZ_VERSION + "\n");
+    EXPECT_EQ(status, 0);
 }
 
 TEST(AssetMaker, RefusesBadArgumentsAndUnwritableFolders)

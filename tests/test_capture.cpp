@@ -295,6 +295,17 @@ TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
     fs::remove_all(second);
 }
 
+TEST_F(Capture, DataFromAnotherFolderAndOutputsBesideTheCaller)
+{
+    fs::path caller = MakeFolder("caller");
+    Finished run = RunProgram({kCapture, "--frames", "1", "--png", "shots", "--data", data.string()}, caller);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileNames(caller / "shots"), std::vector<std::string>{"frame-000001.png"})
+        << "a relative --png names a folder of the working directory, not of the data folder";
+    EXPECT_FALSE(fs::exists(data / "shots"));
+    fs::remove_all(caller);
+}
+
 TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
 {
     fs::path out = MakeFolder("video");
@@ -430,6 +441,12 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
          {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}},
          1,
          "no OpenGL context could be made"},
+        {"data folder missing",
+         {"--frames", "1", "--png", "{out}/png", "--data", "{out}/no-data"},
+         {},
+         {},
+         1,
+         "cannot read the data folder"},
         {"malformed frame list", {"--frames", "5-3", "--png", "{out}/png"}, all, {}, 2, "runs backwards"},
     };
     for (const FailureCase& c : cases) {

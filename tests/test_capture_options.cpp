@@ -135,6 +135,19 @@ TEST(CaptureOptions, HelpNeedsNothingElse)
     ASSERT_TRUE(Parse({"--help"}, &options, &reason)) << reason;
     EXPECT_TRUE(options.help);
     EXPECT_NE(std::string(CaptureUsage()).find("--frames LIST"), std::string::npos);
+    ASSERT_TRUE(Parse({"--version"}, &options, &reason)) << reason;
+    EXPECT_TRUE(options.version);
+    EXPECT_FALSE(options.help);
+}
+
+TEST(CaptureOptions, TakesTheDataFolder)
+{
+    CaptureOptions options;
+    std::string reason;
+    ASSERT_TRUE(Parse({"--png", "p"}, &options, &reason)) << reason;
+    EXPECT_EQ(options.dataFolder, "") << "no --data: the default folder";
+    ASSERT_TRUE(Parse({"--data", "/usr/share/games/vornazava", "--png", "p"}, &options, &reason)) << reason;
+    EXPECT_EQ(options.dataFolder, "/usr/share/games/vornazava");
 }
 
 struct RefusedLine {
@@ -153,6 +166,8 @@ TEST(CaptureOptions, RefusesMistakesWithAReason)
         {{"--video="}, "--video needs a non-empty value"},
         {{"--png", "a", "--png", "b"}, "--png given twice"},
         {{"--video", "a", "--video", "b"}, "--video given twice"},
+        {{"--png", "a", "--data", "b", "--data=c"}, "--data given twice"},
+        {{"--png", "a", "--data="}, "--data needs a non-empty value"},
         {{"--png", "a", "--frames", "1", "--frames", "2"}, "--frames given twice"},
         {{"--png", "a", "--fps", "30"}, "unknown option --fps"},
         {{"--png", "a", "-x"}, "unknown option -x"},

@@ -13,3 +13,7 @@ add_executable(vornazava-capture
   ${CMAKE_CURRENT_SOURCE_DIR}/capture/progress.cpp)
 target_link_libraries(vornazava-capture PRIVATE shell PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::STB)
 target_include_directories(vornazava-capture PRIVATE ${CMAKE_SOURCE_DIR})
+# An installed capture reads the installed data when no --data is given.
+set(VZ_INSTALLED_DATA_DIR "" CACHE PATH "The data folder an installed capture reads by default (empty: the working directory)")
+target_compile_definitions(vornazava-capture PRIVATE VZ_VERSION="${PROJECT_VERSION}"
+                           VZ_INSTALLED_DATA_DIR="${VZ_INSTALLED_DATA_DIR}")

@@ -18,7 +18,9 @@ static const char kUsage[] = "usage: vornazava-assets DIR\n"
                              "       vornazava-assets --wav FILE [--seconds N]\n"
                              "         renders the tune to a 44100 Hz stereo WAV file (default: one pass of the song)\n"
                              "       vornazava-assets --help\n"
-                             "         shows this text\n";
+                             "         shows this text\n"
+                             "       vornazava-assets --version\n"
+                             "         shows the version\n";
 
 // Tells how the tool is called after arguments it does not take, and returns the status for them.
 static int ShowUsage()
@@ -91,6 +93,10 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("vornazava-assets %s\n", VZ_VERSION);
         return 0;
     }
     if (args.size() == 1 && args[0].rfind("--", 0) != 0)

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/layer.h"
+#include "platform/sdl/tool_switches.h"
 #include "platform/win32.h"
 #include "scene/caption.h"
 #include "shell/demo_window.h"

@@ -29,6 +29,12 @@ static const char kTuneFile[] = "XMAS2.MOD";  // the tune, in the working direct
 // The three pictures the scene loads: floor, cube, sparkle.
 static const char* const kImageFiles[] = {"texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
 
+#ifndef VZ_INSTALLED_DATA_DIR
+#define VZ_INSTALLED_DATA_DIR ""  // a build tree's capture reads the working directory
+#endif
+// Where an installed capture finds the data when no --data is given.
+static const char kInstalledDataFolder[] = VZ_INSTALLED_DATA_DIR;
+
 static volatile sig_atomic_t stopAsked;  // an interrupt or termination signal arrived
 static std::string tuneFolder;           // the private folder of the tune's WAV file, empty when none
 
@@ -74,7 +80,7 @@ static bool FindDataFiles(bool needTune, std::string* reason)
             std::error_code ignored;
             *reason = std::string("the data file ") + file + " is missing from " +
                       std::filesystem::current_path(ignored).string() +
-                      " (run the capture in the folder that `make assets` fills, build/run)";
+                      " (run the capture in the folder that `make assets` fills, build/run, or name it with --data)";
             return false;
         }
     return true;
@@ -118,6 +124,24 @@ static bool PrepareTune(const std::vector<FrameRange>& frames, std::string* wavP
     return WriteTuneWav(kTuneFile, frames, *wavPath, reason);
 }
 
+// Turns the output paths into absolute ones and moves into the data folder, where the scene reads its pictures;
+// false with a reason when the folder cannot be entered.
+static bool EnterDataFolder(CaptureOptions* options, std::string* reason)
+{
+    std::string folder = options->dataFolder.empty() ? kInstalledDataFolder : options->dataFolder;
+    if (folder.empty())
+        return true;
+    std::error_code error;
+    for (std::string* output : {&options->pngFolder, &options->videoFile})
+        if (!output->empty())
+            *output = std::filesystem::absolute(*output, error).string();
+    if (error || chdir(folder.c_str()) != 0) {
+        *reason = "cannot read the data folder " + folder + ": " + (error ? error.message() : std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     CaptureOptions options;
@@ -128,6 +152,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(CaptureUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("vornazava-capture %s\n", VZ_VERSION);
         return 0;
     }
     bool wantVideo = !options.videoFile.empty();
@@ -141,7 +169,7 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    if (!FindDataFiles(wantVideo, &reason))
+    if (!EnterDataFolder(&options, &reason) || !FindDataFiles(wantVideo, &reason))
         return Fail(reason);
     if (wantVideo && !ReserveVideoFile(options.videoFile, &reason))
         return Fail(reason);

@@ -9,14 +9,17 @@ static const char kDefaultFrames[] = "1-3000";  // one whole cycle of the schedu
 
 const char* CaptureUsage()
 {
-    return "usage: vornazava-capture [--frames LIST] [--png DIR] [--video FILE]\n"
-           "Draws the demo's frames off-screen, one frame per 1/60 s, in a folder that holds the demo's data\n"
-           "files (XMAS2.MOD and texture/), and writes them out.\n"
+    return "usage: vornazava-capture [--frames LIST] [--png DIR] [--video FILE] [--data DIR]\n"
+           "Draws the demo's frames off-screen, one frame per 1/60 s, with the demo's data files (XMAS2.MOD and\n"
+           "texture/), and writes them out.\n"
            "  --frames LIST  frame numbers and ranges to write, e.g. 1,1001,2000-2002 (default 1-3000);\n"
            "                 every frame up to the last one listed is drawn, since each follows from the one before\n"
            "  --png DIR      write each listed frame as DIR/frame-NNNNNN.png (made if missing)\n"
            "  --video FILE   write the listed frames with the tune as an H.264/AAC MP4 at 640x480, 60 fps (ffmpeg)\n"
-           "  --help         show this text\n";
+           "  --data DIR     read the data files from DIR (default: the working directory, or the installed data\n"
+           "                 folder for an installed capture)\n"
+           "  --help         show this text\n"
+           "  --version      show the version\n";
 }
 
 bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* options, std::string* reason)
@@ -25,7 +28,9 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* options, std::st
         {"frames", required_argument, nullptr, 'f'},
         {"png", required_argument, nullptr, 'p'},
         {"video", required_argument, nullptr, 'v'},
+        {"data", required_argument, nullptr, 'd'},
         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
     *options = CaptureOptions();
@@ -49,9 +54,12 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* options, std::st
             frameList = value;
             break;
         case 'p':
-        case 'v': {
-            std::string& target = choice == 'p' ? options->pngFolder : options->videoFile;
-            const char* name = choice == 'p' ? "--png" : "--video";
+        case 'v':
+        case 'd': {
+            std::string& target = choice == 'p'   ? options->pngFolder
+                                  : choice == 'v' ? options->videoFile
+                                                  : options->dataFolder;
+            const char* name = choice == 'p' ? "--png" : choice == 'v' ? "--video" : "--data";
             if (!target.empty()) {
                 *reason = std::string(name) + " given twice";
                 return false;
@@ -65,6 +73,9 @@ bool ParseCaptureOptions(int argc, char** argv, CaptureOptions* options, std::st
         }
         case 'h':
             options->help = true;
+            return true;
+        case 'V':
+            options->version = true;
             return true;
         case ':':
             *reason = std::string(argv[optind - 1]) + " needs a value";

@@ -6,24 +6,12 @@
 // driver cannot make (no framebuffer objects, or too large for it) is refused.
 #include <SDL.h>
 
-#include "platform/layer.h"
+#include "platform/sdl/layer.h"
 #include "platform/seams.h"
 
 static struct {
-    bool inForce;     // a fullscreen mode is held
-    int width;        // its width in pixels
-    int height;       // its height in pixels
     int cursorCount;  // the display counter of ShowCursor; the cursor shows while it is 0 or more
 } display;
-
-bool LayerFullscreenMode(int* width, int* height)
-{
-    if (display.inForce) {
-        *width = display.width;
-        *height = display.height;
-    }
-    return display.inForce;
-}
 
 // Holds the fullscreen mode without touching the monitor (windows made now cover the screen and draw at the mode's
 // size), refused when the screen is smaller or the surface cannot be made; a null mode gives it back.
@@ -33,8 +21,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         if (flags != 0)
             LayerRefuse("ChangeDisplaySettingsA", "flags");
         SeamRecordRelease("ChangeDisplaySettingsA(NULL)");
-        display.inForce = false;
-        LayerLeaveFullscreen();
+        LayerGiveBackFullscreenMode();
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
@@ -55,9 +42,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_BADMODE;
     if (!LayerSurfaceCanBeMade(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight)))
         return DISP_CHANGE_FAILED;
-    display.inForce = true;
-    display.width = static_cast<int>(mode->dmPelsWidth);
-    display.height = static_cast<int>(mode->dmPelsHeight);
+    LayerHoldFullscreenMode(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight));
     return DISP_CHANGE_SUCCESSFUL;
 }
 

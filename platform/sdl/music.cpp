@@ -11,7 +11,7 @@
 
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
-#include "platform/layer.h"
+#include "platform/sdl/layer.h"
 #include "platform/seams.h"
 #include "platform/tune_module.h"
 

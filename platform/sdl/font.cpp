@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/layer.h"
+#include "platform/sdl/layer.h"
 
 // What CreateFontA was asked for.
 struct FontRequest {

@@ -1,18 +1,16 @@
-// window.cpp -- window classes, windows and the message queue of the Win32 subset, over SDL2 video and events.
+// window.cpp -- window classes, windows, activation and focus, and the message queue of the Win32 subset.
 //
 // LIMITATIONS: one thread; windows are top-level only (no parent, no menu, no creation data), made hidden, with only
 // the class styles, window styles and extended styles that the demo uses, by the program's own module; TranslateMessage
-// makes no character messages; keys without a virtual-key code of ours are dropped; the native window exists
-// from SetPixelFormat on (the GL visual is fixed when it is made).
+// makes no character messages; the native window exists from SetPixelFormat on (the GL visual is fixed when it is
+// made).
 #include <SDL.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <map>
-#include <vector>
+#include <string>
 
-#include "platform/layer.h"
+#include "platform/sdl/layer.h"
 #include "platform/seams.h"
 
 // A frame of the size a framed Windows window has at 100 % scale.
@@ -26,10 +24,7 @@ static const DWORD kServedExStyles = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 static const Uint32 kScreenSaveAskInterval = 30000;
 
 static struct {
-    bool sdlVideo;                             // SDL video is up on a driver we accept
-    bool allowOffscreen;                       // the capture tool may use the offscreen driver
     std::map<std::string, WNDCLASSA> classes;  // registered window classes by name
-    std::vector<HWND> windows;                 // live windows
     std::deque<MSG> queue;                     // posted messages
     bool quitPosted;                           // PostQuitMessage was called and WM_QUIT not yet handed out
     int quitCode;                              // its exit code
@@ -38,98 +33,10 @@ static struct {
     HWND focusWindow;                          // the window with the keyboard focus
     bool screenSaverAllowed;                   // default processing saw SC_SCREENSAVE or SC_MONITORPOWER
     Uint32 lastScreenSaveAsk;                  // when the focused window was last asked
-    bool atExitRegistered;                     // the exit handler is registered
     int instanceToken;                         // the program's module handle points here
     int iconToken;                             // the stock icon handle points here
     int cursorToken;                           // the stock cursor handle points here
 } win;
-
-[[noreturn]] void LayerRefuse(const char* function, const char* what)
-{
-    std::fprintf(stderr, "%s: unsupported %s\n", function, what);
-    std::fflush(stderr);
-    std::abort();
-}
-
-// Leaves fullscreen and shuts SDL down at any exit, so the display is back to normal.
-static void RestoreAtExit()
-{
-    for (HWND window : win.windows)
-        if (window->native && window->fullscreen)
-            SDL_SetWindowFullscreen(window->native, 0);
-    if (win.sdlVideo)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    win.sdlVideo = false;
-}
-
-void LayerLeaveFullscreen()
-{
-    for (HWND window : win.windows)
-        if (window->native && window->fullscreen) {
-            SDL_SetWindowFullscreen(window->native, 0);
-            window->fullscreen = false;
-        }
-}
-
-void LayerAllowOffscreenVideo(bool allow) { win.allowOffscreen = allow; }
-
-bool LayerVideoReady()
-{
-    if (win.sdlVideo)
-        return true;
-    if (!win.atExitRegistered) {
-        win.atExitRegistered = true;
-        std::atexit(RestoreAtExit);
-    }
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    std::vector<const char*> drivers;
-    if (asked && *asked)
-        drivers.push_back(asked);
-    else {
-        // X11 first whenever DISPLAY is set: on a Wayland desktop that is XWayland, SDL 2's own default there, with
-        // the window manager's title bar and fullscreen. Wayland itself when DISPLAY is unset or does not answer.
-        if (SDL_getenv("DISPLAY"))
-            drivers.push_back("x11");
-        if (SDL_getenv("WAYLAND_DISPLAY"))
-            drivers.push_back("wayland");
-        if (win.allowOffscreen)
-            drivers.push_back("offscreen");
-    }
-    for (const char* driver : drivers) {
-        std::string name = driver;
-        bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && win.allowOffscreen);
-        if (!accepted)
-            continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            win.sdlVideo = true;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The live window whose native window has this SDL id, or null.
-static HWND LayerWindowFromNative(Uint32 windowId)
-{
-    for (HWND window : win.windows)
-        if (window->native && SDL_GetWindowID(window->native) == windowId)
-            return window;
-    return nullptr;
-}
-
-bool LayerIsLiveWindow(HWND window)
-{
-    for (HWND live : win.windows)
-        if (live == window)
-            return true;
-    return false;
-}
-
-bool LayerAnyWindow() { return !win.windows.empty(); }
 
 // Calls the window procedure of a live window directly.
 static LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -226,7 +133,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
     auto found = win.classes.find(className);
     if (found == win.classes.end())
         return FALSE;
-    for (HWND window : win.windows)
+    for (HWND window : LayerWindows())
         if (window->className == className)
             return FALSE;
     win.classes.erase(found);
@@ -276,7 +183,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->clientHeight = height - frame.top - frame.bottom;
     int modeWidth = 0, modeHeight = 0;
     window->fullscreen = (style & WS_POPUP) && LayerFullscreenMode(&modeWidth, &modeHeight);
-    win.windows.push_back(window);
+    LayerAddWindow(window);
 
     // both creation messages carry the creation arguments, as on Windows
     CREATESTRUCTA creation = {param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
@@ -328,19 +235,14 @@ BOOL WINAPI DestroyWindow(HWND window)
     LayerSend(window, WM_NCDESTROY, 0, 0);
     for (auto it = win.queue.begin(); it != win.queue.end();)
         it = it->hwnd == window ? win.queue.erase(it) : it + 1;
-    for (auto it = win.windows.begin(); it != win.windows.end(); ++it)
-        if (*it == window) {
-            win.windows.erase(it);
-            break;
-        }
+    LayerRemoveWindow(window);
     LayerReleaseNativeWindow(window);
     delete window->dc;
     delete window;
     return TRUE;
 }
 
-// Asks the focused window whether the screen saver may start, and lets it start only if default processing saw it.
-static void AskScreenSaver(HWND window)
+void LayerAskScreenSaver(HWND window)
 {
     win.lastScreenSaveAsk = SDL_GetTicks();
     win.screenSaverAllowed = false;
@@ -365,7 +267,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand)
             LayerShowNativeWindow(window);
         LayerSend(window, WM_SHOWWINDOW, TRUE, 0);
         ActivateWindow(window);
-        AskScreenSaver(window);
+        LayerAskScreenSaver(window);
     }
     return wasVisible;
 }
@@ -465,208 +367,33 @@ void WINAPI PostQuitMessage(int exitCode)
     win.quitCode = exitCode;
 }
 
-// The virtual-key code of an SDL key, or 0 for keys the subset does not name.
-static WPARAM VirtualKeyOf(SDL_Keycode key)
+void LayerAskScreenSaverWhenDue()
 {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return 'A' + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return '0' + (key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return VK_F1 + (key - SDLK_F1);
-    switch (key) {
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_SPACE:
-        return VK_SPACE;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_PAUSE:
-        return VK_PAUSE;
-    case SDLK_CAPSLOCK:
-        return VK_CAPITAL;
-    case SDLK_PAGEUP:
-        return VK_PRIOR;
-    case SDLK_PAGEDOWN:
-        return VK_NEXT;
-    case SDLK_END:
-        return VK_END;
-    case SDLK_HOME:
-        return VK_HOME;
-    case SDLK_LEFT:
-        return VK_LEFT;
-    case SDLK_UP:
-        return VK_UP;
-    case SDLK_RIGHT:
-        return VK_RIGHT;
-    case SDLK_DOWN:
-        return VK_DOWN;
-    case SDLK_INSERT:
-        return VK_INSERT;
-    case SDLK_DELETE:
-        return VK_DELETE;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return VK_MENU;
-    case SDLK_KP_0:
-        return VK_NUMPAD0;
-    case SDLK_KP_MULTIPLY:
-        return VK_MULTIPLY;
-    case SDLK_KP_PLUS:
-        return VK_ADD;
-    case SDLK_KP_MINUS:
-        return VK_SUBTRACT;
-    case SDLK_KP_PERIOD:
-        return VK_DECIMAL;
-    case SDLK_KP_DIVIDE:
-        return VK_DIVIDE;
-    default:
-        return 0;
-    }
-}
-
-// Posts the key message of an SDL key event: system key messages for keys held with Alt, and for F10.
-static void PostKey(HWND window, const SDL_KeyboardEvent& key)
-{
-    WPARAM code = VirtualKeyOf(key.keysym.sym);
-    if (!code)
-        return;
-    bool down = key.type == SDL_KEYDOWN;
-    bool withAlt = (key.keysym.mod & KMOD_ALT) != 0 || code == VK_MENU;
-    bool system = withAlt || code == VK_F10;
-    UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    uint32_t flags = 1u | ((key.keysym.scancode & 0xFFu) << 16);
-    if (withAlt)
-        flags |= 1u << 29;
-    if (!down || key.repeat)
-        flags |= 1u << 30;
-    if (!down)
-        flags |= 1u << 31;
-    PostMessageA(window, message, code, static_cast<LPARAM>(static_cast<int32_t>(flags)));
-}
-
-// Posts the messages of an SDL window event.
-static void PostWindowEvent(HWND window, const SDL_WindowEvent& event)
-{
-    switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        // The close button is a system command, as on Windows: its default processing sends the close request.
-        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        // As Windows does: the size first, then one deactivation with the minimised flag (the focus loss that
-        // follows sends no second one).
-        if (!window->minimised) {
-            window->minimised = true;
-            PostMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
-            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_INACTIVE, 1), 0);
-            if (win.activeWindow == window)
-                win.activeWindow = nullptr;
-        }
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-        // The restored size, then one activation (the focus gain that follows sends no second one).
-        if (window->minimised) {
-            window->minimised = false;
-            PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(window->clientWidth, window->clientHeight));
-            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, 0), 0);
-            win.activeWindow = window;
-        }
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!window->fullscreen && !window->minimised && event.data1 > 0 && event.data2 > 0 &&
-            (event.data1 != window->clientWidth || event.data2 != window->clientHeight)) {
-            window->clientWidth = event.data1;
-            window->clientHeight = event.data2;
-            PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(event.data1, event.data2));
-        }
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (win.activeWindow != window) {
-            win.activeWindow = window;
-            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, window->minimised ? 1 : 0), 0);
-        }
-        if (win.focusWindow != window) {
-            win.focusWindow = window;
-            PostMessageA(window, WM_SETFOCUS, 0, 0);
-        }
-        AskScreenSaver(window);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (win.activeWindow == window) {
-            win.activeWindow = nullptr;
-            PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_INACTIVE, window->minimised ? 1 : 0), 0);
-        }
-        if (win.focusWindow == window) {
-            win.focusWindow = nullptr;
-            PostMessageA(window, WM_KILLFOCUS, 0, 0);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// The first live window, which receives the quit request of a signal.
-static HWND MainWindow() { return win.windows.empty() ? nullptr : win.windows.front(); }
-
-// Turns every waiting SDL event into posted messages.
-static void PumpEvents()
-{
-    if (!win.sdlVideo)
-        return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT:
-            if (HWND window = MainWindow())
-                PostMessageA(window, WM_CLOSE, 0, 0);
-            else
-                win.closePending = true;
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (HWND window = LayerWindowFromNative(event.key.windowID))
-                PostKey(window, event.key);
-            else if (HWND focused = win.focusWindow)
-                PostKey(focused, event.key);
-            break;
-        case SDL_WINDOWEVENT:
-            if (HWND window = LayerWindowFromNative(event.window.windowID))
-                PostWindowEvent(window, event.window);
-            break;
-        default:
-            break;
-        }
-    }
     if (win.focusWindow && SDL_GetTicks() - win.lastScreenSaveAsk > kScreenSaveAskInterval)
-        AskScreenSaver(win.focusWindow);
+        LayerAskScreenSaver(win.focusWindow);
 }
 
-// Turns waiting SDL events into posted messages and hands out the first one; the quit message comes last, once
-// the queue is empty, and FALSE means nothing is waiting.
-BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
+HWND LayerActiveWindow() { return win.activeWindow; }
+
+void LayerNoteActiveWindow(HWND window) { win.activeWindow = window; }
+
+void LayerNoteFocusWindow(HWND window) { win.focusWindow = window; }
+
+void LayerRequestClose()
 {
-    if (!message || window || filterMin || filterMax || removeMessage != PM_REMOVE)
-        LayerRefuse("PeekMessageA", "filter or option");
-    PumpEvents();
+    const std::vector<HWND>& windows = LayerWindows();
+    if (!windows.empty())
+        PostMessageA(windows.front(), WM_CLOSE, 0, 0);
+    else
+        win.closePending = true;
+}
+
+bool LayerTakeMessage(MSG* message)
+{
     if (!win.queue.empty()) {
         *message = win.queue.front();
         win.queue.pop_front();
-        return TRUE;
+        return true;
     }
     if (win.quitPosted) {
         win.quitPosted = false;
@@ -675,9 +402,9 @@ BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
         quit.wParam = static_cast<WPARAM>(win.quitCode);
         quit.time = SDL_GetTicks();
         *message = quit;
-        return TRUE;
+        return true;
     }
-    return FALSE;
+    return false;
 }
 
 // Makes no character messages; tells whether the message was a key press.

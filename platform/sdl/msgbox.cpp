@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/layer.h"
+#include "platform/sdl/layer.h"
 #include "platform/seams.h"
 
 // The box being shown and its helper process; read by the fork handlers and the signal handler.

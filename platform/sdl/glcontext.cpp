@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/layer.h"
+#include "platform/sdl/layer.h"
 #include "platform/seams.h"
 
 static struct {

@@ -1,12 +1,12 @@
-// layer.h -- private state and helpers of the platform layer's own files; the program never includes it.
-// The capture tool and the measuring programs include it for two choices: letting SDL's offscreen video driver
-// serve their window, and turning the buffer swap's frame pacing off.
+// layer.h -- private state and helpers of the Linux layer's own files; nothing outside platform/sdl/ includes it.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/sdl/tool_switches.h"
 #include "platform/win32.h"
 
 // One window of the subset; the native SDL window is made when its pixel format is set.
@@ -42,25 +42,50 @@ struct HGLRC__ {
     unsigned int surfaceDepth;  // its packed depth-and-stencil renderbuffer
 };
 
+// The hub (hub.cpp), which every other file may use.
 // Refuses an argument the program never passes: names the function and aborts.
 [[noreturn]] void LayerRefuse(const char* function, const char* what);
 // Starts SDL video on a real display driver (X11 or Wayland, or offscreen when allowed); false without one.
 bool LayerVideoReady();
-// Lets the capture tool use SDL's offscreen video driver when there is no display.
-void LayerAllowOffscreenVideo(bool allow);
-// Turns the buffer swap's frame pacing on (the default) or off.
-void LayerPaceFrames(bool paced);
+// True once LayerVideoReady has started SDL video.
+bool LayerVideoStarted();
+// Adds a window to the live windows, or takes it off.
+void LayerAddWindow(HWND window);
+void LayerRemoveWindow(HWND window);
+// The live windows, oldest first.
+const std::vector<HWND>& LayerWindows();
 // True while the handle names a live window.
 bool LayerIsLiveWindow(HWND window);
 // True while any window exists.
 bool LayerAnyWindow();
-// True while ChangeDisplaySettingsA holds the fullscreen mode; gives its size.
+// Holds the fullscreen mode: windows made from now on cover the screen and draw at the mode's size.
+void LayerHoldFullscreenMode(int width, int height);
+// Gives the fullscreen mode back and puts every fullscreen window back to a normal window.
+void LayerGiveBackFullscreenMode();
+// True while the fullscreen mode is held; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
+
+// Windows (window.cpp), for the event translation.
+// The active window, or null; recording one (or none) sends no message.
+HWND LayerActiveWindow();
+void LayerNoteActiveWindow(HWND window);
+// Records the window with the keyboard focus (or none) without sending a message.
+void LayerNoteFocusWindow(HWND window);
+// Asks the window whether the screen saver may start, and lets it start only if default processing saw the question.
+void LayerAskScreenSaver(HWND window);
+// Asks the focused window again once enough time has passed since the last question.
+void LayerAskScreenSaverWhenDue();
+// A quit request (a signal): the close request to the first live window, or to the next one made when none exists.
+void LayerRequestClose();
+// Hands out the first posted message, or the quit message once the queue is empty; false when nothing is waiting.
+bool LayerTakeMessage(MSG* message);
+
+// Contexts (glcontext.cpp), for the display settings.
 // True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
 // of its own; the context current on entry is current again on return).
 bool LayerSurfaceCanBeMade(int width, int height);
-// Puts every fullscreen window back to a normal window (the mode was given back).
-void LayerLeaveFullscreen();
+
+// Native windows (native_window.cpp).
 // Makes a hidden native window with a GL visual for the pixel format, or takes over the kept one; false without one.
 bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format);
 // Shows a window's native window, fullscreen when the window is.

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "platform/layer.h"
+#include "platform/sdl/layer.h"
 
 static struct {
     SDL_Window* kept;                  // a native window waiting for the next window, or null

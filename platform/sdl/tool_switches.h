@@ -1,0 +1,8 @@
+// tool_switches.h -- the two choices that programs beside the demo make about the Linux layer: the capture tool lets
+// SDL's offscreen video driver serve its window, and the measuring programs turn the buffer swap's pacing off.
+#pragma once
+
+// Lets SDL's offscreen video driver serve the windows when there is no display (the demo itself never does).
+void LayerAllowOffscreenVideo(bool allow);
+// Turns the buffer swap's frame pacing on (the default) or off.
+void LayerPaceFrames(bool paced);

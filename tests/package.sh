@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# package.sh -- the Debian package as a person gets it: make deb builds it, lintian finds nothing, its files lie in
+# the games layout; as root it is installed with apt, started from / as the menu starts it, and purged without a trace.
+# Usage: package.sh BUILD_DIR   (run through with-display.sh with a window manager; BUILD_DIR gives the version)
+set -u
+build=$1
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/script_lib.sh"
+failures=0
+passes=0
+work=$(mktemp -d /tmp/vz-package.XXXXXX)
+trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+version=$("$build/vornazava-assets" --version | sed 's/^vornazava-assets //')
+arch=$(dpkg --print-architecture)
+deb=$work/deb/vornazava_${version}-1_$arch.deb
+changes=$work/deb/vornazava_${version}-1_$arch.changes
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+
+started=$SECONDS
+if make -s -C "$source_dir" deb DEB_BUILD="$work/deb" JOBS="$jobs" >"$work/make.log" 2>&1 && [ -f "$deb" ]; then
+  pass "make deb builds vornazava_${version}-1_$arch.deb"
+  echo "note: the package was built in $((SECONDS - started)) s"
+else
+  fail "make deb: $(tail -5 "$work/make.log")"
+  echo "$passes passed, $failures failed"
+  exit 1
+fi
+
+if lintian --fail-on error,warning "$deb" "$changes" >"$work/lintian" 2>&1 && ! grep -q '^[EW]:' "$work/lintian"; then
+  pass "lintian finds no error and no warning in the package and its .changes"
+else
+  fail "lintian: $(grep -v 'root privileges' "$work/lintian")"
+fi
+
+# The games layout, the menu's files and the manual pages.
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\.||' >"$work/listed"
+for path in /usr/games/vornazava /usr/games/vornazava-capture /usr/lib/games/vornazava/vornazava \
+  /usr/share/games/vornazava/XMAS2.MOD /usr/share/games/vornazava/texture/image1.bmp \
+  /usr/share/games/vornazava/texture/image2.bmp /usr/share/games/vornazava/texture/image3.bmp \
+  /usr/share/applications/vornazava.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
+  /usr/share/icons/hicolor/48x48/apps/vornazava.png /usr/share/icons/hicolor/256x256/apps/vornazava.png \
+  /usr/share/man/man6/vornazava.6.gz /usr/share/man/man6/vornazava-capture.6.gz /usr/share/doc/vornazava/copyright; do
+  grep -qxF "$path" "$work/listed" || echo "$path"
+done >"$work/lacking"
+[ ! -s "$work/lacking" ] && pass "the package holds the games layout, the menu entry, the icons and the manual pages" \
+  || fail "the package lacks $(cat "$work/lacking")"
+dpkg-deb -x "$deb" "$work/tree"
+for size in 48 256; do
+  [ "$(identify -format '%w %h' "$work/tree/usr/share/icons/hicolor/${size}x$size/apps/vornazava.png")" = "$size $size" ] \
+    && pass "the $size px icon is rendered at $size x $size" || fail "the $size px icon is not $size x $size"
+done
+metainfo=$(ls "$work"/tree/usr/share/metainfo/*.metainfo.xml 2>/dev/null)
+if [ -n "$metainfo" ] && appstreamcli validate --no-net "$metainfo" >"$work/appstream" 2>&1; then
+  pass "appstreamcli validates the metainfo"
+else
+  fail "metainfo ${metainfo:-missing}: $(cat "$work/appstream" 2>/dev/null)"
+fi
+grep -qxF "Exec=/usr/games/vornazava" "$work/tree/usr/share/applications/vornazava.desktop" \
+  && pass "the menu entry runs /usr/games/vornazava" || fail "the menu entry: $(grep Exec "$work"/tree/usr/share/applications/*)"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ "$depends" == *fonts-liberation* && "$depends" == *libsdl2* && "$(dpkg-deb -f "$deb" Recommends)" == *zenity* ]] \
+  && pass "Depends has fonts-liberation and the libraries; zenity is recommended" || fail "Depends: $depends"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "skipped: installing the package needs root; the install, start and purge were not tried"
+elif dpkg-query -W -f='${Status}' vornazava 2>/dev/null | grep -q installed; then
+  echo "skipped: vornazava is already installed on this machine; it is not replaced or purged by a test"
+else
+  # One install at a time on this machine: two suites running at once would purge each other's package.
+  exec 9>/run/lock/vornazava-package-test.lock
+  flock 9
+  apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
+  if DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$work/apt.log" 2>&1; then
+    pass "apt-get installs the package"
+    [ "$(/usr/games/vornazava-capture --version)" = "vornazava-capture $version" ] \
+      && pass "the installed capture says version $version" || fail "vornazava-capture --version"
+
+    # The menu starts the command from any folder; it finds its data all the same.
+    start_in / /usr/games/vornazava
+    viewer_session 'answer_box "Start FullScreen?" Escape'
+
+    # The installed capture reads the installed data; its pictures land where it was started.
+    mkdir "$work/shots"
+    if (cd "$work/shots" && /usr/games/vornazava-capture --frames 2 --png . >"$work/capture.log" 2>&1) \
+      && [ -s "$work/shots/frame-000002.png" ]; then
+      pass "the installed capture draws a frame from the installed data"
+    else
+      fail "the installed capture: $(tail -3 "$work/capture.log")"
+    fi
+
+    if DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge vornazava >>"$work/apt.log" 2>&1; then
+      left=$(grep vornazava "$work/listed" | while read -r path; do [ -e "$path" ] && echo "$path"; done)
+      [ -z "$left" ] && ! dpkg-query -W vornazava >/dev/null 2>&1 \
+        && pass "apt-get purge leaves none of its files" || fail "left after purge: $left"
+    else
+      fail "apt-get purge: $(tail -3 "$work/apt.log")"
+    fi
+  else
+    fail "apt-get install: $(tail -5 "$work/apt.log")"
+  fi
+  flock -u 9
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
