@@ -56,7 +56,8 @@ static void WriteFile(const char* path, const Bytes& bytes)
 {
     FILE* file = fopen(path, "wb");
     ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty())
+        fwrite(bytes.data(), 1, bytes.size(), file);
     fclose(file);
 }
 
