@@ -65,6 +65,13 @@ void LayerGiveBackFullscreenMode();
 // True while the fullscreen mode is held; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
 
+// The display watch (display_watch.cpp).
+// Starts watching the X server or compositor that SDL video has just connected to: once it is gone the program ends
+// at once with status 1 and a line saying so.
+void LayerWatchDisplay();
+// Ends the program as above when the display has gone already; for a quit request that a lost display may have made.
+void LayerEndIfDisplayLost();
+
 // Windows (window.cpp), for the event translation.
 // The active window, or null; recording one (or none) sends no message.
 HWND LayerActiveWindow();
