@@ -23,6 +23,9 @@ LIBDIR := $(PREFIX)/lib/vornazava
 DATADIR := $(PREFIX)/share/vornazava
 APPSDIR := $(PREFIX)/share/applications
 ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
+HICOLOR := $(PREFIX)/share/icons/hicolor
+# The icon's pictures that the build renders from its SVG, by the theme's size.
+ICON_SIZES := 48 256
 DATA_FILES := XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp
 # One whole cycle of the schedule (swirl, fan with the caption, drift), drawn in the run folder, with the tune.
 CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --frames 1-3000 --video "$(abspath $(VIDEO))"
@@ -97,16 +100,18 @@ install: assets demo
 	install -Dm644 -t "$(DESTDIR)$(DATADIR)/texture" $(RUN_DIR)/texture/image1.bmp $(RUN_DIR)/texture/image2.bmp \
 	  $(RUN_DIR)/texture/image3.bmp
 	install -Dm644 data/vornazava.svg "$(DESTDIR)$(ICONDIR)/vornazava.svg"
+	$(foreach n,$(ICON_SIZES),install -Dm644 $(BUILD)/icon/vornazava-$(n).png \
+	  "$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png" &&) true
 	sed -e 's|@BINDIR@|$(BINDIR)|g' -e 's|@DATADIR@|$(DATADIR)|g' data/vornazava.desktop.in > $(BUILD)/vornazava.desktop
 	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(PREFIX)/share/icons/hicolor" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(HICOLOR)" || true; \
 	fi
 
 uninstall:
 	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" \
-	  "$(DESTDIR)$(ICONDIR)/vornazava.svg"
+	  "$(DESTDIR)$(ICONDIR)/vornazava.svg" $(foreach n,$(ICON_SIZES),"$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png")
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
 	@rmdir "$(DESTDIR)$(LIBDIR)" "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
 	@# The menu's and the icon theme's caches: refreshed while other entries and icons remain, else removed
@@ -116,11 +121,13 @@ uninstall:
 	else \
 	  rm -f "$$apps/mimeinfo.cache"; rmdir "$$apps" 2>/dev/null || true; \
 	fi
-	@hicolor="$(DESTDIR)$(PREFIX)/share/icons/hicolor"; \
+	@hicolor="$(DESTDIR)$(HICOLOR)"; \
 	if find "$$hicolor" -type f ! -name icon-theme.cache 2>/dev/null | grep -q .; then \
 	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$$hicolor" || true; \
 	else \
-	  rm -f "$$hicolor/icon-theme.cache"; rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" "$$hicolor" 2>/dev/null || true; \
+	  rm -f "$$hicolor/icon-theme.cache"; \
+	  rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" $(foreach n,$(ICON_SIZES),"$$hicolor/$(n)x$(n)/apps" \
+	    "$$hicolor/$(n)x$(n)") "$$hicolor" 2>/dev/null || true; \
 	fi
 
 test: build assets
@@ -181,7 +188,8 @@ deps-windows: deps
 # The Windows build: vornazava.exe (MinGW-w64, libopenmpt built once from Debian's source package) and its run folder
 # with the data made by the Linux asset maker.
 windows: deps-windows configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vornazava-assets vornazava-message-log -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target vornazava-assets vornazava-message-log \
+	  vornazava-capture vornazava-caption-coverage -- --no-print-directory
 	@$(BUILD)/vornazava-assets $(WINDOWS_BUILD)/run
 	@JOBS=$(JOBS) bash tools/windows/libopenmpt.sh $(WINDOWS_BUILD)
 	@cmake --preset windows $(CMAKE_FLAGS) >/dev/null

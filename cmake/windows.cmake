@@ -24,6 +24,9 @@ add_executable(vornazava WIN32 $<TARGET_OBJECTS:platform_resources>)
 target_link_options(vornazava PRIVATE -Wl,--undefined=WinMain)
 target_link_libraries(vornazava PRIVATE shell)
 
+# The frame capture, from the same sources as on Linux.
+include(${CMAKE_SOURCE_DIR}/tools/capture.cmake)
+
 if(VZ_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

@@ -32,7 +32,8 @@ install_and_check() {
   local expected got
   expected=$(printf '%s\n' "$prefix/bin/vornazava" "$prefix/lib/vornazava/vornazava" \
     "$prefix/share/applications/vornazava.desktop" \
-    "$prefix/share/icons/hicolor/scalable/apps/vornazava.svg" \
+    "$prefix/share/icons/hicolor/scalable/apps/vornazava.svg" "$prefix/share/icons/hicolor/48x48/apps/vornazava.png" \
+    "$prefix/share/icons/hicolor/256x256/apps/vornazava.png" \
     $(for f in $data_files; do echo "$prefix/share/vornazava/$f"; done) | sort)
   got=$(cd "${root:-/}" && find ".$prefix" -type f -not -name '*.cache' -not -name 'mimeinfo.cache' | sed 's|^\.||' | sort)
   [ "$got" = "$expected" ] && pass "PREFIX $prefix: the installed files" || fail "PREFIX $prefix: files $got"

@@ -1,18 +1,24 @@
-# The frame capture: draws the demo's frames off-screen and writes PNG files and an MP4 video with the tune.
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-add_executable(vornazava-capture
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/options.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/frame_list.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/capture_context.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/png_frame.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/tune_audio.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/video_encoder.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/mp4_layout.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/shared/whole_file.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/capture/progress.cpp)
-target_link_libraries(vornazava-capture PRIVATE shell PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::STB)
+# The frame capture: draws the demo's frames off-screen and writes PNG files and an MP4 video with the tune; on
+# Windows through the real WGL with a static libopenmpt and stb's header-only PNG writer.
+set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp png_frame.cpp tune_audio.cpp
+    encoder_arguments.cpp mp4_layout.cpp progress.cpp temp_folder.cpp)
+if(WIN32)
+  list(APPEND VZ_CAPTURE_SOURCES video_encoder_windows.cpp windows_error.cpp stb_write.cpp)
+else()
+  list(APPEND VZ_CAPTURE_SOURCES video_encoder.cpp)
+endif()
+list(TRANSFORM VZ_CAPTURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/capture/)
+add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/whole_file.cpp)
 target_include_directories(vornazava-capture PRIVATE ${CMAKE_SOURCE_DIR})
+if(WIN32)
+  # only stb's own folder, so that nothing else of the Linux headers reaches the cross build
+  find_path(VZ_STB_INCLUDE stb_image_write.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  target_include_directories(vornazava-capture SYSTEM PRIVATE ${VZ_STB_INCLUDE})
+  target_link_libraries(vornazava-capture PRIVATE shell openmpt_windows)
+else()
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  target_link_libraries(vornazava-capture PRIVATE shell PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::STB)
+endif()
 # An installed capture reads the installed data when no --data is given.
 set(VZ_INSTALLED_DATA_DIR "" CACHE PATH "The data folder an installed capture reads by default (empty: the working directory)")
 target_compile_definitions(vornazava-capture PRIVATE VZ_VERSION="${PROJECT_VERSION}"

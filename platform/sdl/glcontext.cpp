@@ -25,8 +25,8 @@ static struct {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
 } gl;
 
 // Frame pacing of the buffer swap.
@@ -38,6 +38,9 @@ static struct {
 // How soon after the last one a swap counts as not having waited for the display, in refresh intervals.
 static const int64_t kEarlyNumerator = 3, kEarlyDenominator = 4;
 static const int kUnknownRefreshRate = 60;  // Hz, when SDL does not know the display's rate
+// How long a fullscreen window's frames are held back while it does not yet cover the screen, in milliseconds: a
+// window manager that has not acted by then has refused, and the picture is shown in the window as it is.
+static const Uint32 kCoverWait = 2000;
 
 // True when the device context belongs to a live window.
 static bool IsLiveDC(HDC dc) { return dc && LayerIsLiveWindow(dc->window) && dc->window->dc == dc; }
@@ -128,12 +131,13 @@ static bool LoadFramebufferCalls()
         SDL_GL_GetProcAddress("glRenderbufferStorage"));
     gl.framebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
         SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
+    gl.framebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(
+        SDL_GL_GetProcAddress("glFramebufferTexture2D"));
     gl.checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
         SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
-    gl.blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
     return gl.genFramebuffers && gl.deleteFramebuffers && gl.bindFramebuffer && gl.genRenderbuffers &&
            gl.deleteRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage && gl.framebufferRenderbuffer &&
-           gl.checkFramebufferStatus && gl.blitFramebuffer;
+           gl.framebufferTexture2D && gl.checkFramebufferStatus;
 }
 
 // Gives back the off-screen surface of a context, which must be current.
@@ -143,24 +147,36 @@ static void DeleteSurface(HGLRC context)
         return;
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.deleteFramebuffers(1, &context->surface);
-    gl.deleteRenderbuffers(1, &context->surfaceColor);
+    glDeleteTextures(1, &context->surfaceColor);
     gl.deleteRenderbuffers(1, &context->surfaceDepth);
     context->surface = context->surfaceColor = context->surfaceDepth = 0;
 }
 
-// Makes the off-screen surface of the fullscreen mode in the current context, 5-6-5 colour where it is offered.
+// Makes the off-screen surface of the fullscreen mode in the current context, 5-6-5 colour where it is offered. Its
+// colour is a texture, which the buffer swap draws onto the screen as one quad.
 static bool MakeSurface(HGLRC context, int width, int height)
 {
     if (!LoadFramebufferCalls())
         return false;
-    const GLenum colourFormats[] = {GL_RGB565, GL_RGB8};
-    for (GLenum colourFormat : colourFormats) {
+    struct ColourFormat {
+        GLint internal;
+        GLenum type;
+    };
+    const ColourFormat colourFormats[] = {{GL_RGB565, GL_UNSIGNED_SHORT_5_6_5}, {GL_RGB8, GL_UNSIGNED_BYTE}};
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    for (const ColourFormat& colour : colourFormats) {
         gl.genFramebuffers(1, &context->surface);
         gl.bindFramebuffer(GL_FRAMEBUFFER, context->surface);
-        gl.genRenderbuffers(1, &context->surfaceColor);
-        gl.bindRenderbuffer(GL_RENDERBUFFER, context->surfaceColor);
-        gl.renderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
-        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, context->surfaceColor);
+        glGenTextures(1, &context->surfaceColor);
+        glBindTexture(GL_TEXTURE_2D, context->surfaceColor);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, colour.internal, width, height, 0, GL_RGB, colour.type, nullptr);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+        gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, context->surfaceColor, 0);
         gl.genRenderbuffers(1, &context->surfaceDepth);
         gl.bindRenderbuffer(GL_RENDERBUFFER, context->surfaceDepth);
         gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
@@ -303,11 +319,32 @@ void LayerPaceFrames(bool paced)
     pace.lastSwap = 0;
 }
 
-// Scales the off-screen picture onto the window with its shape kept and black bars around it.
-static void PresentSurface(HGLRC context, SDL_Window* native, int width, int height)
+// Sets every server state that could change how a textured quad comes out back to what the quad needs.
+static void ResetStateForQuad()
 {
-    int screenWidth = 0, screenHeight = 0;
-    SDL_GL_GetDrawableSize(native, &screenWidth, &screenHeight);
+    const GLenum capabilities[] = {
+        GL_ALPHA_TEST,    GL_BLEND,       GL_COLOR_LOGIC_OP,   GL_COLOR_MATERIAL,  GL_CULL_FACE,     GL_DEPTH_TEST,
+        GL_DITHER,        GL_FOG,         GL_LIGHTING,         GL_POLYGON_STIPPLE, GL_SCISSOR_TEST,  GL_STENCIL_TEST,
+        GL_TEXTURE_1D,    GL_TEXTURE_3D,  GL_TEXTURE_CUBE_MAP, GL_TEXTURE_GEN_S,   GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+        GL_TEXTURE_GEN_Q, GL_COLOR_SUM,   GL_CLIP_PLANE0,      GL_CLIP_PLANE1,     GL_CLIP_PLANE2,   GL_CLIP_PLANE3,
+        GL_CLIP_PLANE4,   GL_CLIP_PLANE5, GL_MULTISAMPLE};
+    for (GLenum capability : capabilities)
+        glDisable(capability);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const GLenum matrices[] = {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW};
+    for (GLenum matrix : matrices) {
+        glMatrixMode(matrix);
+        glLoadIdentity();
+    }
+}
+
+// Scales the off-screen picture onto the window's drawable (of the given size) with its shape kept and black bars
+// around it, drawn as one textured quad, and shows it. The program's GL state is as it was afterwards: its
+// attributes through the attribute stack, its matrices read and loaded back, its framebuffer bound again.
+static void PresentSurface(HGLRC context, SDL_Window* native, int screenWidth, int screenHeight, int width, int height)
+{
     int shownWidth = screenWidth, shownHeight = screenWidth * height / width;
     if (shownHeight > screenHeight) {
         shownHeight = screenHeight;
@@ -315,23 +352,48 @@ static void PresentSurface(HGLRC context, SDL_Window* native, int width, int hei
     }
     int left = (screenWidth - shownWidth) / 2, bottom = (screenHeight - shownHeight) / 2;
 
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDrawBuffer(GL_BACK);
+    const GLenum matrices[] = {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW};
+    GLfloat kept[3][16];
+    const GLenum matrixQueries[] = {GL_TEXTURE_MATRIX, GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX};
+    for (int i = 0; i < 3; ++i)
+        glGetFloatv(matrixQueries[i], kept[i]);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    ResetStateForQuad();
+    glViewport(0, 0, screenWidth, screenHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, context->surface);
-    gl.blitFramebuffer(0, 0, width, height, left, bottom, left + shownWidth, bottom + shownHeight, GL_COLOR_BUFFER_BIT,
-                       GL_LINEAR);
+    glViewport(left, bottom, shownWidth, shownHeight);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, context->surfaceColor);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
     SDL_GL_SwapWindow(native);
+    for (int i = 0; i < 3; ++i) {
+        glMatrixMode(matrices[i]);
+        glLoadMatrixf(kept[i]);
+    }
     gl.bindFramebuffer(GL_FRAMEBUFFER, context->surface);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
+    glPopAttrib();
+}
+
+// True once a fullscreen window may show its frames: when it covers its screen, or when it has waited for that
+// long enough. Then, once, its GL drawable is made to take the window's size now, before a frame is drawn onto it.
+static bool StartCovering(HWND window, HGLRC context)
+{
+    if (!LayerNativeCoversScreen(window) && SDL_GetTicks() - window->shownAt < kCoverWait)
+        return false;
+    window->covering = true;
+    LayerRefreshDrawable(window, context->gl);
+    return true;
 }
 
 // Shows the back buffer (in fullscreen mode the off-screen picture scaled to the screen with black bars); while
@@ -347,9 +409,15 @@ BOOL WINAPI SwapBuffers(HDC dc)
         return TRUE;
     }
     int width = 0, height = 0;
-    if (gl.current && gl.currentDC == dc && gl.current->surface && LayerFullscreenMode(&width, &height))
-        PresentSurface(gl.current, window->native, width, height);
-    else
+    if (gl.current && gl.currentDC == dc && gl.current->surface && LayerFullscreenMode(&width, &height)) {
+        if (!window->covering && !StartCovering(window, gl.current)) {
+            SDL_Delay(RefreshInterval(window->native));
+            return TRUE;
+        }
+        int screenWidth = 0, screenHeight = 0;
+        LayerNativeSize(window, &screenWidth, &screenHeight);
+        PresentSurface(gl.current, window->native, screenWidth, screenHeight, width, height);
+    } else
         SDL_GL_SwapWindow(window->native);
     PaceFrame(window->native);
     return TRUE;

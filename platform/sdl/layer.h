@@ -13,6 +13,7 @@
 struct HWND__ {
     std::string className;               // the registered class it was made from
     WNDPROC procedure;                   // the class's window procedure
+    bool programIcon;                    // its class shows the stock application icon: the program's own
     DWORD style;                         // WS_* bits it was created with
     std::string title;                   // its caption text
     int x, y;                            // outer top-left corner on the screen
@@ -25,6 +26,8 @@ struct HWND__ {
     PIXELFORMATDESCRIPTOR nativeFormat;  // the pixel format its native window was made for
     int nativeDepth;                     // the depth-buffer size its native window got
     struct HDC__* dc;                    // its own device context (CS_OWNDC), made by the first GetDC
+    Uint32 shownAt;                      // when its native window was shown (SDL ticks)
+    bool covering;                       // fullscreen, seen covering its screen, its GL drawable refreshed since
 };
 
 // The own device context of a window.
@@ -38,7 +41,7 @@ struct HGLRC__ {
     SDL_GLContext gl;           // the SDL context
     HWND window;                // the window it was made for
     unsigned int surface;       // framebuffer object of the fullscreen picture, 0 when drawing to the window
-    unsigned int surfaceColor;  // its colour renderbuffer
+    unsigned int surfaceColor;  // its colour texture, drawn onto the screen by the buffer swap
     unsigned int surfaceDepth;  // its packed depth-and-stencil renderbuffer
 };
 
@@ -95,7 +98,28 @@ bool LayerSurfaceCanBeMade(int width, int height);
 // Native windows (native_window.cpp).
 // Makes a hidden native window with a GL visual for the pixel format, or takes over the kept one; false without one.
 bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format);
-// Shows a window's native window, fullscreen when the window is.
+// Shows a window's native window, fullscreen when the window is (placed over the screen by the layer itself where
+// no window manager would).
 void LayerShowNativeWindow(HWND window);
+// The native window's drawable size now: on X11 as the X server has it, elsewhere as SDL has it.
+void LayerNativeSize(HWND window, int* width, int* height);
+// Makes the GL drawable of the window, whose context is current, take the window's size now. On X11 a software
+// driver keeps the size it saw when the context was bound until the next swap, so the context is bound to a hidden
+// window of the same visual and back; elsewhere the drawable follows by itself.
+void LayerRefreshDrawable(HWND window, SDL_GLContext context);
+// True when the native window covers the whole of its display.
+bool LayerNativeCoversScreen(HWND window);
 // Lets go of a window's native window: destroyed, or kept for the next window where destroying is unsafe (Wayland).
 void LayerReleaseNativeWindow(HWND window);
+
+// Asked of the X server itself (x11_window.cpp).
+// On X11: the native window's size as the X server has it now (the size its GL drawable takes); false elsewhere.
+bool LayerX11WindowSize(SDL_Window* native, int* width, int* height);
+// On X11: true when no window manager runs (the root window names no _NET_SUPPORTING_WM_CHECK window).
+bool LayerX11WithoutWindowManager(SDL_Window* native);
+// On X11: moves and sizes the native window on the server at once, as no window manager will; false elsewhere.
+bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height);
+
+// The program's icon (program_icon.cpp), for the native windows.
+// Shows the program's own icon on a native window; leaves it as it is when no picture of the icon was found.
+void LayerSetProgramIcon(SDL_Window* native);

@@ -105,6 +105,8 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
         window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
                                           window->clientHeight, flags);
         if (window->native) {
+            if (window->programIcon)
+                LayerSetProgramIcon(window->native);
             window->nativeFormat = *format;
             window->nativeDepth = depth;
             return true;
@@ -113,14 +115,54 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
     return false;
 }
 
+// The bounds of the display that the native window is on.
+static bool DisplayBounds(SDL_Window* native, SDL_Rect* bounds)
+{
+    int index = SDL_GetWindowDisplayIndex(native);
+    return SDL_GetDisplayBounds(index < 0 ? 0 : index, bounds) == 0;
+}
+
 void LayerShowNativeWindow(HWND window)
 {
     bool afterShowing = FullscreenOnceShown();
     if (window->fullscreen && !afterShowing)
         SDL_SetWindowFullscreen(window->native, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nobody acts on SDL's fullscreen request: the window is put over the screen here,
+    // before it is mapped, so that it appears there at once.
+    SDL_Rect screen;
+    if (window->fullscreen && LayerX11WithoutWindowManager(window->native) && DisplayBounds(window->native, &screen))
+        LayerX11Place(window->native, screen.x, screen.y, screen.w, screen.h);
     SDL_ShowWindow(window->native);
     if (window->fullscreen && afterShowing)
         SDL_SetWindowFullscreen(window->native, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window->shownAt = SDL_GetTicks();
+}
+
+void LayerNativeSize(HWND window, int* width, int* height)
+{
+    if (!LayerX11WindowSize(window->native, width, height))
+        SDL_GL_GetDrawableSize(window->native, width, height);
+}
+
+void LayerRefreshDrawable(HWND window, SDL_GLContext context)
+{
+    if (!FullscreenOnceShown())
+        return;
+    SetGlAttributes(&window->nativeFormat, window->nativeDepth);
+    SDL_Window* other = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!other)
+        return;
+    SDL_GL_MakeCurrent(other, context);
+    SDL_GL_MakeCurrent(window->native, context);
+    SDL_DestroyWindow(other);
+}
+
+bool LayerNativeCoversScreen(HWND window)
+{
+    SDL_Rect screen;
+    int width = 0, height = 0;
+    LayerNativeSize(window, &width, &height);
+    return DisplayBounds(window->native, &screen) && width >= screen.w && height >= screen.h;
 }
 
 void LayerReleaseNativeWindow(HWND window)

@@ -85,7 +85,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
     return reinterpret_cast<HMODULE>(&win.instanceToken);
 }
 
-// The stock application icon; no icon resources exist.
+// The stock application icon, which a window of its class shows as the program's own icon; no icon resources exist.
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
 {
     if (instance || iconName != IDI_WINLOGO)
@@ -173,6 +173,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     HWND window = new HWND__();
     window->className = className;
     window->procedure = win.classes[className].lpfnWndProc;
+    window->programIcon = win.classes[className].hIcon == reinterpret_cast<HICON>(&win.iconToken);
     window->style = style;
     window->title = windowName ? windowName : "";
     window->x = x;

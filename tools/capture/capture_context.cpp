@@ -1,15 +1,21 @@
 // capture_context.cpp -- opens the capture's hidden window and rendering context through the demo's own Win32 calls.
 #include "capture_context.h"
 
+#ifndef _WIN32
 #include <SDL.h>
+#endif
 #include <GL/gl.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/tool_switches.h"
 #include "platform/win32.h"
+#ifdef _WIN32
+#include "windows_error.h"
+#else
+#include "platform/sdl/tool_switches.h"
+#endif
 #include "scene/caption.h"
 #include "shell/demo_window.h"
 
@@ -31,24 +37,40 @@ static LRESULT CALLBACK CaptureWindowProc(HWND window, UINT message, WPARAM wPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Fills in the reason of a failed step, with what SDL says about it where it says anything.
+// What the system said about the last failed call, or an empty text.
+static std::string SystemError()
+{
+#ifdef _WIN32
+    DWORD code = GetLastError();
+    return code ? WindowsErrorText(code) : "";
+#else
+    const char* said = SDL_GetError();
+    return said ? said : "";
+#endif
+}
+
+// Fills in the reason of a failed step, with what the system says about it where it says anything.
 static bool FailContext(const char* step, std::string* reason)
 {
     *reason = std::string("no OpenGL context could be made: ") + step + " failed";
-    const char* said = SDL_GetError();
-    if (said && *said)
-        *reason += std::string(" (") + said + ")";
+    std::string said = SystemError();
+    if (!said.empty())
+        *reason += " (" + said + ")";
     CloseCaptureContext();
     return false;
 }
 
 bool OpenCaptureContext(int width, int height, std::string* reason)
 {
+#ifdef _WIN32
+    SetLastError(0);
+#else
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
         LayerAllowOffscreenVideo(true);
     SDL_ClearError();
+#endif
 
     capture.instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass = {};

@@ -20,6 +20,7 @@
 #include "progress.h"
 #include "scene/frame.h"
 #include "scene/setup.h"
+#include "temp_folder.h"
 #include "tune_audio.h"
 #include "video_encoder.h"
 
@@ -111,16 +112,11 @@ static bool PreparePngFolder(const std::string& folder, std::string* reason)
 // Renders the sound of the listed frames into a WAV file in a private temporary folder.
 static bool PrepareTune(const std::vector<FrameRange>& frames, std::string* wavPath, std::string* reason)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vornazava-capture.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) {
-        *reason = "cannot make a temporary folder for the tune in " + pattern + ": " + std::strerror(errno);
+    if (!MakeTempFolder("vornazava-capture", &tuneFolder, reason)) {
+        *reason = "the tune: " + *reason;
         return false;
     }
-    tuneFolder = name.data();
-    *wavPath = tuneFolder + "/tune.wav";
+    *wavPath = (std::filesystem::path(tuneFolder) / "tune.wav").string();
     return WriteTuneWav(kTuneFile, frames, *wavPath, reason);
 }
 
@@ -162,12 +158,17 @@ int main(int argc, char** argv)
     bool wantPng = !options.pngFolder.empty();
 
     std::atexit(CleanUp);
+#ifdef _WIN32
+    signal(SIGINT, AskStop);  // Ctrl+C in the console
+    signal(SIGTERM, AskStop);
+#else
     struct sigaction stop = {};
     stop.sa_handler = AskStop;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
+#endif
 
     if (!EnterDataFolder(&options, &reason) || !FindDataFiles(wantVideo, &reason))
         return Fail(reason);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "encoder_arguments.h"
 #include "mp4_layout.h"
 #include "tools/shared/whole_file.h"
 
@@ -86,52 +87,7 @@ static bool WaitForEncoder(std::string* how)
 
 bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::string* reason)
 {
-    std::string size = std::to_string(width) + "x" + std::to_string(height);
-    std::vector<std::string> words = {
-        kEncoder,
-        "-hide_banner",
-        "-nostdin",
-        "-nostats",
-        "-loglevel",
-        "error",
-        "-xerror",
-        "-y",
-        "-f",
-        "rawvideo",
-        "-pixel_format",
-        "rgb24",
-        "-video_size",
-        size,
-        "-framerate",
-        "60",
-        "-i",
-        "pipe:0",
-        "-f",
-        "wav",
-        "-i",
-        "file:" + wavPath,
-        "-map",
-        "0:v:0",
-        "-map",
-        "1:a:0",
-        "-c:v",
-        "libx264",
-        "-preset",
-        "medium",
-        "-crf",
-        "18",
-        "-pix_fmt",
-        "yuv420p",
-        "-c:a",
-        "aac",
-        "-b:a",
-        "192k",
-        "-movflags",
-        "+faststart",
-        "-f",
-        "mp4",
-        "file:" + video.partPath,
-    };
+    std::vector<std::string> words = EncoderArguments(kEncoder, wavPath, width, height, video.partPath);
     std::vector<char*> arguments;
     for (std::string& word : words)
         arguments.push_back(word.data());

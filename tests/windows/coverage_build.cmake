@@ -1,0 +1,12 @@
+# coverage_build.cmake -- vornazava-caption-coverage: the caption's glyph coverage in the capture's own context, built
+# the same way for Linux and for Windows so that the two systems' font lists can be compared.
+set(VZ_COVERAGE_SOURCES ${CMAKE_SOURCE_DIR}/tests/windows/caption_coverage.cpp
+    ${CMAKE_SOURCE_DIR}/tools/capture/capture_context.cpp)
+if(WIN32)
+  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/capture/windows_error.cpp)
+  target_link_libraries(vornazava-caption-coverage PRIVATE shell)
+else()
+  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES})
+  target_link_libraries(vornazava-caption-coverage PRIVATE shell PkgConfig::SDL2)
+endif()
+target_include_directories(vornazava-caption-coverage PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,0 +1,224 @@
+// video_encoder_windows.cpp -- on Windows: starts ffmpeg.exe from PATH as a child (no command shell in between) and
+// feeds it frames through a pipe on its standard input.
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <io.h>
+#include <vector>
+
+#include "encoder_arguments.h"
+#include "mp4_layout.h"
+#include "video_encoder.h"
+#include "windows_error.h"
+
+static const char kEncoder[] = "ffmpeg.exe";  // the encoder, looked up in the folders of PATH
+static const DWORD kPipeBytes =
+    1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
+
+static struct {
+    std::string finalPath;  // the video's own name
+    std::string partPath;   // the hidden file ffmpeg writes into until it has finished
+    HANDLE process;         // ffmpeg's process, null when it is not running
+    HANDLE pipe;            // our end of ffmpeg's standard input, null when closed
+} video = {"", "", nullptr, nullptr};
+
+bool ReserveVideoFile(const std::string& path, std::string* reason)
+{
+    std::filesystem::path target(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(target, error)) {
+        *reason = "cannot write the video " + path + ": it is a folder";
+        return false;
+    }
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *reason = "cannot write the video " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    _close(fd);
+    SetFileAttributesA(name.data(), FILE_ATTRIBUTE_HIDDEN);
+    video.finalPath = path;
+    video.partPath = name.data();
+    return true;
+}
+
+// One word of a command line, quoted so that the C runtime's argument splitting gives it back unchanged.
+static std::string QuoteWord(const std::string& word)
+{
+    if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string::npos)
+        return word;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // backslashes are literal except before a quote, where each must be doubled and the quote escaped
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(2 * backslashes, '\\');
+    quoted.push_back('"');
+    return quoted;
+}
+
+// The full path of the encoder in the first folder of PATH that holds it, or an empty text.
+static std::string FindOnPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    size_t at = 0;
+    while (at <= folders.size()) {
+        size_t end = folders.find(';', at);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string folder = folders.substr(at, end - at);
+        folder.erase(std::remove(folder.begin(), folder.end(), '"'), folder.end());
+        at = end + 1;
+        if (folder.empty())
+            continue;
+        std::string candidate = (std::filesystem::path(folder) / program).string();
+        DWORD attributes = GetFileAttributesA(candidate.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return candidate;
+    }
+    return "";
+}
+
+// Closes a handle held in a variable and clears the variable.
+static void CloseHeld(HANDLE* handle)
+{
+    if (*handle)
+        CloseHandle(*handle);
+    *handle = nullptr;
+}
+
+// Waits for ffmpeg to end and describes how it ended; true when it exited with status 0.
+static bool WaitForEncoder(std::string* how)
+{
+    DWORD status = 1;
+    bool waited = WaitForSingleObject(video.process, INFINITE) == WAIT_OBJECT_0 &&
+                  GetExitCodeProcess(video.process, &status);
+    DWORD failure = GetLastError();
+    CloseHeld(&video.process);
+    if (!waited) {
+        *how = "could not be waited for: " + WindowsErrorText(failure);
+        return false;
+    }
+    *how = "exited with status " + std::to_string(status);
+    return status == 0;
+}
+
+bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::string* reason)
+{
+    std::string program = FindOnPath(kEncoder);
+    if (program.empty()) {
+        *reason = "ffmpeg.exe was not found on PATH; it makes the video (the PNG files need no ffmpeg)";
+        return false;
+    }
+    std::string commandLine;
+    for (const std::string& word : EncoderArguments("ffmpeg", wavPath, width, height, video.partPath))
+        commandLine += (commandLine.empty() ? "" : " ") + QuoteWord(word);
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE childEnd = nullptr, ourEnd = nullptr;
+    if (!CreatePipe(&childEnd, &ourEnd, &inherited, kPipeBytes)) {
+        *reason = "cannot make a pipe for ffmpeg: " + WindowsErrorText(GetLastError());
+        return false;
+    }
+    SetHandleInformation(ourEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE childErrors = nullptr;
+    if (errors && errors != INVALID_HANDLE_VALUE)
+        DuplicateHandle(GetCurrentProcess(), errors, GetCurrentProcess(), &childErrors, 0, TRUE, DUPLICATE_SAME_ACCESS);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = childEnd;
+    startup.hStdOutput = childErrors;
+    startup.hStdError = childErrors;
+    PROCESS_INFORMATION child = {};
+    bool started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                  &child);
+    DWORD failure = GetLastError();
+    CloseHeld(&childEnd);
+    CloseHeld(&childErrors);
+    if (!started) {
+        CloseHeld(&ourEnd);
+        *reason = "ffmpeg could not be started from " + program + ": " + WindowsErrorText(failure);
+        return false;
+    }
+    CloseHandle(child.hThread);
+    video.process = child.hProcess;
+    video.pipe = ourEnd;
+    return true;
+}
+
+bool SendVideoFrame(const unsigned char* rgb, size_t bytes, std::string* reason)
+{
+    size_t sent = 0;
+    while (sent < bytes) {
+        DWORD wrote = 0;
+        DWORD piece = static_cast<DWORD>(bytes - sent < kPipeBytes ? bytes - sent : kPipeBytes);
+        if (!WriteFile(video.pipe, rgb + sent, piece, &wrote, nullptr)) {
+            DWORD writeError = GetLastError();
+            CloseHeld(&video.pipe);
+            std::string how;
+            WaitForEncoder(&how);
+            *reason = "ffmpeg stopped before the video was complete (it " + how + "; " + WindowsErrorText(writeError) +
+                      ")";
+            return false;
+        }
+        sent += wrote;
+    }
+    return true;
+}
+
+bool FinishVideoEncoder(std::string* reason)
+{
+    CloseHeld(&video.pipe);
+    std::string how;
+    std::string problem;
+    if (!WaitForEncoder(&how) || !Mp4IsComplete(video.partPath, &problem)) {
+        *reason = "cannot write the video " + video.finalPath + ": ffmpeg failed (it " + how + ")";
+        if (!problem.empty())
+            *reason += ": the file " + problem;
+        return false;
+    }
+    SetFileAttributesA(video.partPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!MoveFileExA(video.partPath.c_str(), video.finalPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        *reason = "cannot write the video " + video.finalPath + ": " + WindowsErrorText(GetLastError());
+        return false;
+    }
+    video.partPath.clear();
+    return true;
+}
+
+void DiscardVideo()
+{
+    CloseHeld(&video.pipe);
+    if (video.process) {
+        TerminateProcess(video.process, 1);
+        std::string how;
+        WaitForEncoder(&how);
+    }
+    if (!video.partPath.empty()) {
+        SetFileAttributesA(video.partPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(video.partPath.c_str());
+        video.partPath.clear();
+    }
+}
