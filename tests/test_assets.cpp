@@ -311,10 +311,11 @@ TEST_F(Assets, RendersTheTuneToAStereoWav)
     SDL_FreeWAV(buffer);
 }
 
-// Runs the asset maker with its standard error dropped; gives what it printed on standard output and its status.
-static std::string AssetMakerOutput(const std::string& arguments, int* status)
+// Runs the asset maker with its output redirected as given (" 2>/dev/null" keeps standard output, " 2>&1 >/dev/null"
+// standard error); gives what it printed there and its status.
+static std::string AssetMakerPrints(const std::string& arguments, const char* redirect, int* status)
 {
-    std::string command = std::string(VZ_BUILD_DIR) + "/vornazava-assets " + arguments + " 2>/dev/null";
+    std::string command = std::string(VZ_BUILD_DIR) + "/vornazava-assets " + arguments + redirect;
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char chunk[256];
@@ -323,6 +324,12 @@ static std::string AssetMakerOutput(const std::string& arguments, int* status)
     int result = pipe ? pclose(pipe) : -1;
     *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     return out;
+}
+
+// What the asset maker printed on standard output, and its status.
+static std::string AssetMakerOutput(const std::string& arguments, int* status)
+{
+    return AssetMakerPrints(arguments, " 2>/dev/null", status);
 }
 
 TEST(AssetMaker, HelpPrintsTheUsageOnStandardOutput)
@@ -348,20 +355,6 @@ TEST(AssetMaker, RefusesBadArgumentsAndUnwritableFolders)
         EXPECT_NE(RunAssetMaker(arguments), 0) << "'" << arguments << "'";
     EXPECT_FALSE(fs::exists(folder / "x"));
     fs::remove_all(folder);
-}
-
-// Runs the asset maker with its standard output dropped; gives what it printed on standard error and its status.
-static std::string AssetMakerErrors(const std::string& arguments, int* status)
-{
-    std::string command = std::string(VZ_BUILD_DIR) + "/vornazava-assets " + arguments + " 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string err;
-    char chunk[256];
-    for (size_t got; pipe && (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        err.append(chunk, got);
-    int result = pipe ? pclose(pipe) : -1;
-    *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return err;
 }
 
 // Two runs of the asset maker, one after the other, on a disk too small for what it writes.
@@ -403,7 +396,7 @@ TEST_F(Assets, FullDiskLeavesNoPartOfAFileAndSaysWhy)
         arguments.replace(arguments.find("{disk}"), 6, disk.string());
         for (const char* failed : c.failedFiles) {
             int status = -1;
-            std::string err = AssetMakerErrors(arguments, &status);
+            std::string err = AssetMakerPrints(arguments, " 2>&1 >/dev/null", &status);
             EXPECT_EQ(status, 1);
             EXPECT_EQ(err,
                       "vornazava-assets: cannot write " + (disk / failed).string() + ": No space left on device\n");

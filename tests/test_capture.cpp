@@ -357,6 +357,20 @@ TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
     fs::remove_all(out);
 }
 
+// The capture's command line: the program, then the arguments with the folder in place of the marker ("{out}").
+std::vector<std::string> CaptureWords(const std::vector<std::string>& arguments, const std::string& marker,
+                                      const fs::path& folder)
+{
+    std::vector<std::string> words = {kCapture};
+    for (std::string argument : arguments) {
+        size_t at = argument.find(marker);
+        if (at != std::string::npos)
+            argument.replace(at, marker.size(), folder.string());
+        words.push_back(argument);
+    }
+    return words;
+}
+
 // One way the capture can fail and what it must say.
 struct FailureCase {
     const char* name;
@@ -455,16 +469,9 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
         fs::create_directories(folder / "texture");
         for (const char* file : c.dataFiles)
             fs::copy_file(data / file, folder / file);
-        std::vector<std::string> words = {kCapture};
-        for (std::string argument : c.arguments) {
-            size_t at = argument.find("{out}");
-            if (at != std::string::npos)
-                argument.replace(at, 5, out.string());
-            words.push_back(argument);
-        }
         EnvChanges changes = c.changes;
         changes["TMPDIR"] = scratch.c_str();
-        Finished run = RunProgram(words, folder, changes);
+        Finished run = RunProgram(CaptureWords(c.arguments, "{out}", out), folder, changes);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.err.rfind("vornazava-capture: ", 0), 0u) << run.err;
@@ -496,14 +503,7 @@ TEST_F(Capture, FullDiskLeavesNoPartFileAndSaysWhy)
         std::string why;
         if (!MountSmallDisk("capture", c.size, &disk, &why))
             GTEST_SKIP() << why;
-        std::vector<std::string> words = {kCapture};
-        for (std::string argument : c.arguments) {
-            size_t at = argument.find("{disk}");
-            if (at != std::string::npos)
-                argument.replace(at, 6, disk.string());
-            words.push_back(argument);
-        }
-        Finished run = RunProgram(words, data,
+        Finished run = RunProgram(CaptureWords(c.arguments, "{disk}", disk), data,
                                   {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"TMPDIR", scratch.c_str()}});
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;

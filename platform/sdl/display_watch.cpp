@@ -100,9 +100,9 @@ void LayerWatchDisplay()
         pthread_detach(thread);
 }
 
-void LayerEndIfDisplayLost()
+void LayerEndIfDisplayLost(int waitMilliseconds)
 {
-    if (watch.fd >= 0 && ServerClosed(0))
+    if (watch.fd >= 0 && ServerClosed(waitMilliseconds))
         EndForLostDisplay();
     // SDL's own Wayland connection may see the end before ours does: it then reports an error of its own
     for (HWND window : LayerWindows()) {

@@ -181,7 +181,7 @@ static void PumpEvents()
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            LayerEndIfDisplayLost();  // SDL asks to quit when its Wayland connection breaks
+            LayerEndIfDisplayLost(0);  // SDL asks to quit when its Wayland connection breaks
             LayerRequestClose();
             break;
         case SDL_KEYDOWN:

@@ -72,8 +72,9 @@ bool LayerFullscreenMode(int* width, int* height);
 // Starts watching the X server or compositor that SDL video has just connected to: once it is gone the program ends
 // at once with status 1 and a line saying so.
 void LayerWatchDisplay();
-// Ends the program as above when the display has gone already; for a quit request that a lost display may have made.
-void LayerEndIfDisplayLost();
+// Ends the program as above when the display has gone, waiting up to the given milliseconds for the server to close
+// our connection; for a quit request or a failed box that a lost display may have caused.
+void LayerEndIfDisplayLost(int waitMilliseconds);
 
 // Windows (window.cpp), for the event translation.
 // The active window, or null; recording one (or none) sends no message.

@@ -23,6 +23,9 @@
 #include "platform/sdl/layer.h"
 #include "platform/seams.h"
 
+// How long a failed box waits for a display server that went away to close the program's own connection, in ms.
+static const int kServerGoneWait = 1000;
+
 // The box being shown and its helper process; read by the fork handlers and the signal handler.
 static struct {
     volatile sig_atomic_t open;     // SDL is showing a box: a fork now makes its helper
@@ -217,7 +220,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     }
     if (shown == 0 && (pressed >= 0 || !ZenityFoundNoDisplay()))
         return pressed >= 0 ? pressed : closedAnswer;
-    LayerEndIfDisplayLost();  // the box failed because the display it was on has just gone
+    // a box fails when its display has just gone; the server then closes the program's own connection too, in its
+    // own time
+    LayerEndIfDisplayLost(kServerGoneWait);
     std::fprintf(stderr, "%s: %s\n", data.title, data.message);
     std::fflush(stderr);
     return choices[0].buttonid;

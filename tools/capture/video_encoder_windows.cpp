@@ -12,6 +12,7 @@
 
 #include "encoder_arguments.h"
 #include "mp4_layout.h"
+#include "tools/shared/whole_file.h"
 #include "video_encoder.h"
 #include "windows_error.h"
 
@@ -28,27 +29,19 @@ static struct {
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
-    std::filesystem::path target(path);
     std::error_code error;
-    if (std::filesystem::is_directory(target, error)) {
+    if (std::filesystem::is_directory(path, error)) {
         *reason = "cannot write the video " + path + ": it is a folder";
         return false;
     }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *reason = "cannot write the video " + path + ": " + std::strerror(errno);
+    std::string part, why;
+    if (!MakeFileBeside(path, &part, &why)) {
+        *reason = "cannot write the video " + path + ": " + why;
         return false;
     }
-    _close(fd);
-    SetFileAttributesA(name.data(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA(part.c_str(), FILE_ATTRIBUTE_HIDDEN);
     video.finalPath = path;
-    video.partPath = name.data();
+    video.partPath = part;
     return true;
 }
 
