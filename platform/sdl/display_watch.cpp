@@ -25,6 +25,7 @@
 static struct {
     int fd = -1;                      // our own connection's socket, -1 while nothing is watched
     pid_t program = 0;                // the process that watches (a box's forked helper is another)
+    void* connection = nullptr;       // our connection (xcb_connection_t or wl_display), kept for the whole run
     std::atomic<bool> ending{false};  // the line is being written and the process ends
 } watch;
 
@@ -67,7 +68,7 @@ static void* WatchDisplay(void*)
     EndForLostDisplay();
 }
 
-// Opens our own connection to the server of the driver SDL uses; its socket, or -1 when none can be had.
+// Opens our own connection to the server of the driver SDL uses and keeps it; its socket, or -1 when none can be had.
 static int ConnectToServer(const std::string& driver)
 {
     if (driver == "x11") {
@@ -76,10 +77,12 @@ static int ConnectToServer(const std::string& driver)
             xcb_disconnect(connection);
             return -1;
         }
+        watch.connection = connection;
         return xcb_get_file_descriptor(connection);
     }
     if (driver == "wayland") {
         wl_display* display = wl_display_connect(nullptr);
+        watch.connection = display;
         return display ? wl_display_get_fd(display) : -1;
     }
     return -1;
