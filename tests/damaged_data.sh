@@ -63,18 +63,6 @@ finish_case() {
   [ -z "$problems" ] && pass "$name: exit $status" || fail "$name: $problems"
 }
 
-# Answers the start question with key $1, again while it is still there: a box just mapped may not take keys yet.
-answer_start() {
-  local try id
-  answer_box "Start FullScreen?" "$1" 150 || return 1
-  for try in 1 2 3 4; do
-    wait_until '[ -z "$(window_id "Start FullScreen?")" ]' 20 && return 0
-    id=$(window_id "Start FullScreen?")
-    [ -n "$id" ] && xdotool key --window "$id" "$1"
-  done
-  wait_until '[ -z "$(window_id "Start FullScreen?")" ]' 20
-}
-
 # A damaged tune: the "ERROR" box before any question, the line, exit 1.
 tune_case() {
   fresh_folder
@@ -92,7 +80,7 @@ picture_case() {
   fresh_folder
   damage "texture/$image" "$fault"
   start_in "$case_dir" "$demo"
-  problems=$(answer_start Escape || echo "no start question"; answer_boxes "$@")
+  problems=$(answer_box_until_gone "Start FullScreen?" Escape 150 || echo "no start question"; answer_boxes "$@")
   finish_case "texture/$image $fault" 1 "vornazava: the picture \"$case_dir/texture/$image\" could not be loaded (" \
     "$problems"
 }
@@ -103,7 +91,7 @@ contained_case() {
   fresh_folder
   damage "texture/$image" "$fault"
   start_in "$case_dir" "$demo"
-  if answer_start Escape && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
+  if answer_box_until_gone "Start FullScreen?" Escape 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
     sleep 1
     [ -n "$(window_id "Error")" ] && problems="a loader box came; "
     kill -TERM "$pid"
@@ -117,7 +105,7 @@ contained_case() {
 signal_case() {
   local problems=""
   start_in "$run" "$demo"
-  if answer_start Return && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
+  if answer_box_until_gone "Start FullScreen?" Return 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
     sleep 1
     kill "-$1" "$pid"
   else

@@ -73,7 +73,7 @@ for mode in "start question" windowed fullscreen; do
     fi
     export DISPLAY=$server_display
     start_in "$run" "$demo"
-    if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
+    if { [ -z "$key" ] || answer_box_until_gone "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
       sleep 0.5
       kill_server_and_judge "$signal" "X11, $mode"
     else
