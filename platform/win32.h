@@ -6,6 +6,10 @@
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+// The buffer swap is ours on Windows too: the driver's, then the wait that ends the refresh interval where the
+// driver returned early (platform/windows/swap_buffers.cpp), as the Linux layer's swap does.
+BOOL WINAPI PacedSwapBuffers(HDC dc);
+#define SwapBuffers PacedSwapBuffers
 #else
 #include "platform/sdl/win_types.h"
 #include "platform/sdl/win_window.h"

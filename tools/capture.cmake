@@ -8,7 +8,8 @@ else()
   list(APPEND VZ_CAPTURE_SOURCES video_encoder.cpp)
 endif()
 list(TRANSFORM VZ_CAPTURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/capture/)
-add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/whole_file.cpp)
+add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/part_file.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/shared/whole_file.cpp)
 target_include_directories(vornazava-capture PRIVATE ${CMAKE_SOURCE_DIR})
 if(WIN32)
   # only stb's own folder, so that nothing else of the Linux headers reaches the cross build

@@ -6,11 +6,10 @@
 // The buffer swap paces the frames to the display's refresh where the driver does not wait for it.
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <time.h>
 
-#include <cerrno>
 #include <cstdint>
 
+#include "platform/frame_pacing.h"
 #include "platform/sdl/layer.h"
 #include "platform/seams.h"
 
@@ -29,15 +28,6 @@ static struct {
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
 } gl;
 
-// Frame pacing of the buffer swap.
-static struct {
-    bool off;          // frames are not paced (the capture tool and the frame-rate benchmark)
-    int64_t lastSwap;  // when the last swap was due or came back, monotonic nanoseconds; 0: none yet
-} pace;
-
-// How soon after the last one a swap counts as not having waited for the display, in refresh intervals.
-static const int64_t kEarlyNumerator = 3, kEarlyDenominator = 4;
-static const int kUnknownRefreshRate = 60;  // Hz, when SDL does not know the display's rate
 // How long a fullscreen window's frames are held back while it does not yet cover the screen, in milliseconds: a
 // window manager that has not acted by then has refused, and the picture is shown in the window as it is.
 static const Uint32 kCoverWait = 2000;
@@ -283,42 +273,6 @@ static int RefreshRate(SDL_Window* native)
 // The refresh interval of the window's display in milliseconds.
 static Uint32 RefreshInterval(SDL_Window* native) { return 1000u / static_cast<Uint32>(RefreshRate(native)); }
 
-// The monotonic clock in nanoseconds.
-static int64_t MonotonicNow()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// After a swap: when it came back well before one refresh interval since the last, sleeps until that interval is
-// over. Each wait ends at the last swap's time plus one interval, so waits do not add up to drift; a swap that
-// the driver held until the refresh, or one that came late, starts the count again from its own time.
-static void PaceFrame(SDL_Window* native)
-{
-    if (pace.off)
-        return;
-    const int64_t interval = 1000000000 / RefreshRate(native);
-    const int64_t now = MonotonicNow();
-    if (pace.lastSwap == 0 || (now - pace.lastSwap) * kEarlyDenominator >= interval * kEarlyNumerator) {
-        pace.lastSwap = now;
-        return;
-    }
-    const int64_t due = pace.lastSwap + interval;
-    timespec until;
-    until.tv_sec = static_cast<time_t>(due / 1000000000);
-    until.tv_nsec = static_cast<long>(due % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-    pace.lastSwap = due;
-}
-
-void LayerPaceFrames(bool paced)
-{
-    pace.off = !paced;
-    pace.lastSwap = 0;
-}
-
 // Sets every server state that could change how a textured quad comes out back to what the quad needs.
 static void ResetStateForQuad()
 {
@@ -419,6 +373,6 @@ BOOL WINAPI SwapBuffers(HDC dc)
         PresentSurface(gl.current, window->native, screenWidth, screenHeight, width, height);
     } else
         SDL_GL_SwapWindow(window->native);
-    PaceFrame(window->native);
+    PaceSwap(RefreshRate(window->native));
     return TRUE;
 }

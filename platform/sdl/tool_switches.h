@@ -2,7 +2,7 @@
 // SDL's offscreen video driver serve its window, and the measuring programs turn the buffer swap's pacing off.
 #pragma once
 
+#include "platform/frame_pacing.h"
+
 // Lets SDL's offscreen video driver serve the windows when there is no display (the demo itself never does).
 void LayerAllowOffscreenVideo(bool allow);
-// Turns the buffer swap's frame pacing on (the default) or off.
-void LayerPaceFrames(bool paced);

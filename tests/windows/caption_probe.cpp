@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/frame_pacing.h"
 #include "platform/win32.h"
 #include "scene/caption.h"
 #include "scene/frame.h"
@@ -25,6 +26,7 @@ int main()
 {
     if (!OpenDemoWindow("VORNAZAVA2006 Demo", kWidth, kHeight, 16, false))
         return 2;
+    LayerPaceFrames(false);  // the frames up to the one wanted as fast as they come
     while (frameCount != kFanFrame) {
         DrainMessages();
         RenderFrame();

@@ -49,6 +49,7 @@ session() {
   switch_mode || return 1
   xdotool windowminimize "$win"
   sleep 1.5
+  tr -d '\r' <"$folder/messages.log" | tail -1 >"$work/$platform.minimised"
   xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
   sleep 1.5
   wait_window "VORNA ZAVA 2006 DEMO"
@@ -83,7 +84,11 @@ known "the window manager iconifies and restores the window itself; Wine reports
 known "focus messages (WM_SETFOCUS, WM_KILLFOCUS) go to default processing in the demo, and Wine moves the focus" \
   "around minimising differently (it gives the minimised window the focus back)"
 known "activations that leave isActive as it was change nothing the demo keeps (Wine deactivates before it" \
-  "minimises, then activates the minimised window): only those that change it are compared, with the minimised flag"
+  "minimises): only those that change it are compared, with the minimised flag"
+known "minimising under Wine: no activation with the minimised flag comes while the window is minimised, so" \
+  "isActive stays 1 and the scene goes on drawing (Windows and the layer send it as the window is minimised);" \
+  "Wine sends it when the window is restored, activating the minimised window just before the restore: the" \
+  "order of isActive's changes is the same, their time is not"
 known "key-ups: a key released after a switch or an answered box reaches whichever window is focused then," \
   "which the switch's timing decides (and under Wine the refused-mode question takes F1's release)"
 known "Alt+F4 through openbox: the layer delivers the Alt press that starts the shortcut as X does; Wine" \
@@ -114,6 +119,17 @@ normalise() {
     }
     END { for (i = 1; i <= n; i++) print out[i] }'
 }
+
+# isActive while the window is minimised, from the last message before the restore: 0 is what the demo relies on.
+for platform in linux wine; do
+  last=$(cat "$work/$platform.minimised" 2>/dev/null)
+  if [ "$platform" = wine ]; then
+    echo "note: wine: isActive while minimised: ${last##*active=} (the last message before the restore: $last)"
+  else
+    [ "${last##*active=}" = 0 ] && pass "linux: isActive is 0 while the window is minimised ($last)" \
+      || fail "linux: isActive while minimised: ${last:-no message}"
+  fi
+done
 
 for platform in linux wine; do
   tr -d '\r' <"$work/$platform/messages.log" >"$build/wine-tests/messages-$platform.log" 2>/dev/null

@@ -103,5 +103,13 @@ read -r _ program _ frame _ lit _ width _ height <<<"$caption"
   'BEGIN{exit !(l > 100 && w > 300 && h >= 8 && h <= 60)}' \
   && pass "caption drawn in a fan frame: $lit pixels, $width x $height" || fail "caption probe: ${caption:-no output}"
 
+# The buffer swap's pace under Wine, whose driver does not wait for the display: the swap waits out the refresh
+# interval itself, so five seconds of swaps stay near the refresh rate (unpaced, Wine on Mesa swaps hundreds a second).
+pacing=$(cd "$run" && wine "$build/vornazava-pacing-probe.exe" 2>/dev/null | tr -d '\r')
+read -r _ swaps _ seconds _ refresh <<<"$pacing"
+awk -v n="${swaps:-0}" -v s="${seconds:-0}" -v r="${refresh:-0}" \
+  'BEGIN { exit !(s >= 5 && r > 0 && n / s >= 0.4 * r && n / s <= 1.5 * r) }' \
+  && pass "paced swaps: $swaps in $seconds s at $refresh Hz" || fail "swap pace: ${pacing:-no output}"
+
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

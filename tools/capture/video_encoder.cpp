@@ -16,6 +16,7 @@
 
 #include "encoder_arguments.h"
 #include "mp4_layout.h"
+#include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
 
 extern char** environ;  // the environment ffmpeg inherits
@@ -33,18 +34,13 @@ static struct {
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        *reason = "cannot write the video " + path + ": it is a folder";
-        return false;
-    }
-    std::string part, why;
-    if (!MakeFileBeside(path, &part, &why)) {
-        *reason = "cannot write the video " + path + ": " + why;
+    std::string partPath;
+    if (!ReservePartFile(path, &partPath, reason)) {
+        *reason = "cannot write the video " + path + ": " + *reason;
         return false;
     }
     video.finalPath = path;
-    video.partPath = part;
+    video.partPath = partPath;
     return true;
 }
 

@@ -3,22 +3,20 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <io.h>
 #include <vector>
 
 #include "encoder_arguments.h"
 #include "mp4_layout.h"
+#include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
 #include "video_encoder.h"
 #include "windows_error.h"
 
 static const char kEncoder[] = "ffmpeg.exe";  // the encoder, looked up in the folders of PATH
-static const DWORD kPipeBytes =
-    1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
+// room for a whole frame, so the next one is drawn while ffmpeg takes this one
+static const DWORD kPipeBytes = 1 << 20;
 
 static struct {
     std::string finalPath;  // the video's own name
@@ -29,19 +27,14 @@ static struct {
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        *reason = "cannot write the video " + path + ": it is a folder";
+    std::string partPath;
+    if (!ReservePartFile(path, &partPath, reason)) {
+        *reason = "cannot write the video " + path + ": " + *reason;
         return false;
     }
-    std::string part, why;
-    if (!MakeFileBeside(path, &part, &why)) {
-        *reason = "cannot write the video " + path + ": " + why;
-        return false;
-    }
-    SetFileAttributesA(part.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA(partPath.c_str(), FILE_ATTRIBUTE_HIDDEN);
     video.finalPath = path;
-    video.partPath = part;
+    video.partPath = partPath;
     return true;
 }
 

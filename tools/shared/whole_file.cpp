@@ -1,6 +1,8 @@
 // whole_file.cpp -- writes a tool's file under a hidden name, flushes it and renames it over its own name when whole.
 #include "tools/shared/whole_file.h"
 
+#include "tools/shared/part_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -22,32 +24,11 @@ static int FlushToDisk(int fd) { return _commit(fd); }
 static int FlushToDisk(int fd) { return fsync(fd); }
 #endif
 static const size_t kLargestWrite = size_t(1) << 30;  // one write call at most, within what every system takes
-
-// Makes the hidden file beside path and returns it open for writing, or -1 with the reason.
-static int CreateFileBeside(const std::string& path, std::string* temporary, std::string* reason)
-{
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        *reason = std::strerror(errno);
-    else
-        *temporary = name.data();
-    return fd;
-}
-
-bool MakeFileBeside(const std::string& path, std::string* temporary, std::string* reason)
-{
-    int fd = CreateFileBeside(path, temporary, reason);
-    if (fd >= 0)
-        close(fd);
-    return fd >= 0;
-}
+#ifdef _WIN32
+static const int kWriteFlags = O_WRONLY | O_TRUNC | O_BINARY;  // the part file, opened again to fill it
+#else
+static const int kWriteFlags = O_WRONLY | O_TRUNC | O_CLOEXEC;
+#endif
 
 bool CommitFileBeside(const std::string& temporary, const std::string& path, std::string* reason)
 {
@@ -77,9 +58,14 @@ bool CommitFileBeside(const std::string& temporary, const std::string& path, std
 bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* reason)
 {
     std::string temporary;
-    int fd = CreateFileBeside(path, &temporary, reason);
-    if (fd < 0)
+    if (!ReservePartFile(path, &temporary, reason))
         return false;
+    int fd = open(temporary.c_str(), kWriteFlags);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
     const char* at = static_cast<const char*>(bytes);
     size_t left = size;
     int writeError = 0;

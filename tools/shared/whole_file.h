@@ -8,10 +8,7 @@
 // Each call that fails gives the reason in the system's words ("No space left on device"), for the caller to say
 // which file it was.
 
-// Makes a new, empty hidden file ".NAME.XXXXXX" in the folder of path and puts its name in *temporary; false with the
-// reason when the folder cannot take it.
-bool MakeFileBeside(const std::string& path, std::string* temporary, std::string* reason);
-// Flushes the finished temporary file to the disk, gives it the mode a new file gets and renames it to path; false
+// Flushes the finished part file (made by ReservePartFile) to the disk, gives it the mode a new file gets and renames it to path; false
 // with the system's reason otherwise, and then the temporary is removed and path is left as it was.
 bool CommitFileBeside(const std::string& temporary, const std::string& path, std::string* reason);
 // Writes the bytes as the file at path through a temporary beside it; false with the system's reason (no space left,
