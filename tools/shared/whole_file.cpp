@@ -13,10 +13,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #ifdef _WIN32
 static int FlushToDisk(int fd) { return _commit(fd); }
