@@ -26,7 +26,9 @@ ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
 HICOLOR := $(PREFIX)/share/icons/hicolor
 # The icon's pictures that the build renders from its SVG, by the theme's size.
 ICON_SIZES := 48 256
-DATA_FILES := XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp
+# The demo's data files, as the one list names them (each line: what it is, its path in the run folder).
+DATA_FILES := $(shell awk '!/^\#/ && NF == 2 {print $$2}' data/files.txt)
+DATA_FOLDERS := $(filter-out ./,$(sort $(dir $(DATA_FILES))))
 # One whole cycle of the schedule (swirl, fan with the caption, drift), drawn in the run folder, with the tune.
 CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --frames 1-3000 --video "$(abspath $(VIDEO))"
 # Builds only the named programs of the build folder.
@@ -43,9 +45,11 @@ all: configure
 	@echo "  make test     build and run every test"
 	@echo "  make install  install the demo and its menu entry (PREFIX=$(PREFIX))"
 
-# Installs the missing packages of a list (as root), or names the command that would.
+# Installs the missing packages of a list (as root), or names the command that would. A package whose triggers are
+# being run (while another package is installed or removed) is installed all the same.
 define INSTALL_MISSING
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${db:Status-Status}\n' $$p 2>/dev/null \
+	  | grep -qxE 'installed|triggers-pending|triggers-awaited' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing: $$missing"; \
@@ -96,9 +100,7 @@ install: assets demo
 	install -Dm755 $(BUILD)/vornazava "$(DESTDIR)$(LIBDIR)/vornazava"
 	sed -e 's|@DATADIR@|$(DATADIR)|g' -e 's|@PROGRAM@|$(LIBDIR)/vornazava|g' data/vornazava.sh.in > $(BUILD)/vornazava.sh
 	install -Dm755 $(BUILD)/vornazava.sh "$(DESTDIR)$(BINDIR)/vornazava"
-	install -Dm644 $(RUN_DIR)/XMAS2.MOD "$(DESTDIR)$(DATADIR)/XMAS2.MOD"
-	install -Dm644 -t "$(DESTDIR)$(DATADIR)/texture" $(RUN_DIR)/texture/image1.bmp $(RUN_DIR)/texture/image2.bmp \
-	  $(RUN_DIR)/texture/image3.bmp
+	for f in $(DATA_FILES); do install -Dm644 "$(RUN_DIR)/$$f" "$(DESTDIR)$(DATADIR)/$$f" || exit 1; done
 	install -Dm644 data/vornazava.svg "$(DESTDIR)$(ICONDIR)/vornazava.svg"
 	$(foreach n,$(ICON_SIZES),install -Dm644 $(BUILD)/icon/vornazava-$(n).png \
 	  "$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png" &&) true
@@ -113,7 +115,8 @@ uninstall:
 	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" \
 	  "$(DESTDIR)$(ICONDIR)/vornazava.svg" $(foreach n,$(ICON_SIZES),"$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png")
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
-	@rmdir "$(DESTDIR)$(LIBDIR)" "$(DESTDIR)$(DATADIR)/texture" "$(DESTDIR)$(DATADIR)" 2>/dev/null || true
+	@rmdir "$(DESTDIR)$(LIBDIR)" $(foreach d,$(DATA_FOLDERS),"$(DESTDIR)$(DATADIR)/$(d)") "$(DESTDIR)$(DATADIR)" \
+	  2>/dev/null || true
 	@# The menu's and the icon theme's caches: refreshed while other entries and icons remain, else removed
 	@apps="$(DESTDIR)$(APPSDIR)"; \
 	if ls "$$apps"/*.desktop >/dev/null 2>&1; then \

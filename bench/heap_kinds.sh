@@ -63,11 +63,11 @@ awk -v ours="$ours" '
 
 # What the textures take as the driver keeps them: four bytes a texel, a third more for the two mipmap chains.
 bytes=0
-for image in texture/image1.bmp texture/image2.bmp texture/image3.bmp; do
+while read -r role image; do
   read -r width height < <(od -An -tu4 -j18 -N8 "$image")
-  case $image in
-    *image3.bmp) bytes=$((bytes + width * height * 4)) ;;
+  case $role in
+    sparkle) bytes=$((bytes + width * height * 4)) ;;
     *) bytes=$((bytes + width * height * 4 * 4 / 3)) ;;
   esac
-done
+done < <(awk '$1 == "floor" || $1 == "cube" || $1 == "sparkle"' "$here/../data/files.txt")
 echo "textures_real_kib=$((bytes / 1024))"

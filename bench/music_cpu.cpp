@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/proc_stats.h"
+#include "data/data_files.h"
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     unsetenv("SDL_DISKAUDIODELAY");
 
-    if (!BASSMOD_Init(-1, kMusicRate, 0) || !BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 0, 0x2206)) {
+    if (!BASSMOD_Init(-1, kMusicRate, 0) || !BASSMOD_MusicLoad(FALSE, kTuneFile, 0, 0, 0x2206)) {
         std::fprintf(stderr, "vz-bench-music: the music did not start\n");
         return 1;
     }

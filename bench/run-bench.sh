@@ -11,7 +11,8 @@ trap 'rm -rf "$out"' EXIT
 switch_runs=${SWITCH_RUNS:-3}
 frame_rounds=${FRAME_ROUNDS:-5}
 run="$build/run"
-[ -f "$run/XMAS2.MOD" ] || { echo "run-bench.sh: no tune in $run (make assets)" >&2; exit 2; }
+tune=$(awk '$1 == "tune" {print $2}' "$here/../data/files.txt")
+[ -f "$run/$tune" ] || { echo "run-bench.sh: no tune in $run (make assets)" >&2; exit 2; }
 
 # Values of key $2 in result file $1, one a line.
 values() { grep "^$2=" "$out/$1" | cut -d= -f2; }

@@ -11,6 +11,7 @@
 
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
+#include "data/data_files.h"
 #include "platform/seams.h"
 #include "platform/win32.h"
 #include "scene/frame.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     int switches = argc > 3 ? std::atoi(argv[3]) : 6;
     SeamReset();
     SeamSilenceBoxes(true);
-    if (!BASSMOD_Init(-1, 44100, 0) || !BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 0, kTuneFlags)) {
+    if (!BASSMOD_Init(-1, 44100, 0) || !BASSMOD_MusicLoad(FALSE, kTuneFile, 0, 0, kTuneFlags)) {
         std::fprintf(stderr, "vz-bench-switch: the tune could not be played\n");
         return 1;
     }

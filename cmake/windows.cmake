@@ -14,6 +14,7 @@ set_target_properties(openmpt_windows PROPERTIES
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 
 enable_language(RC)
+add_subdirectory(data)
 add_subdirectory(platform)
 add_subdirectory(textures)
 add_subdirectory(scene)

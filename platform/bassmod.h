@@ -7,7 +7,7 @@
 #include "platform/sdl/win_types.h"
 #endif
 
-// Our meanings of the load-flag bits (the demo passes 0x2206); unknown bits are ignored
+// Our meanings of the load-flag bits (the demo passes 0x2206); any other bit is refused
 #define MUSIC_FLAG_SOFT_STEREO 0x0002  // narrowed stereo separation, kind to headphones
 #define MUSIC_FLAG_LOOP 0x0004         // loop the tune for ever
 #define MUSIC_FLAG_RAMP 0x0200         // ramp volume changes to avoid clicks

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-FILE* OpenRegularFile(const char* fileName)
+FILE* OpenRegularFile(const char* fileName, long long* size)
 {
 #ifdef _WIN32
     FILE* file = fopen(fileName, "rb");
@@ -16,7 +16,6 @@ FILE* OpenRegularFile(const char* fileName)
         fclose(file);
         file = nullptr;
     }
-    return file;
 #else
     int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -27,8 +26,10 @@ FILE* OpenRegularFile(const char* fileName)
         file = fdopen(fd, "rb");
     if (!file)
         close(fd);
-    return file;
 #endif
+    if (file && size)
+        *size = static_cast<long long>(info.st_size);
+    return file;
 }
 
 bool FileOpens(const char* fileName)

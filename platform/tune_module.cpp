@@ -3,10 +3,16 @@
 #include "platform/tune_module.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/music_settings.h"
+#include "platform/open_file.h"
+#include "platform/refusal.h"
 #include "platform/seams.h"
+
+// The load flags that have a meaning of ours; any other bit is refused.
+static const DWORD kKnownLoadFlags = MUSIC_FLAG_SOFT_STEREO | MUSIC_FLAG_LOOP | MUSIC_FLAG_RAMP | MUSIC_FLAG_SMOOTH;
 
 // The bytes a ProTracker-style module (31 samples, its channel count in the tag at byte 1080) needs for its header,
 // all its patterns and all its sample data; 0 for a file without such a tag.
@@ -84,6 +90,25 @@ bool ReadTuneBytes(long long size, const std::function<long long(char*, size_t)>
     return true;
 }
 
+// Reads a whole regular file of at most kLargestTune bytes, opened without waiting on it; false when it is missing,
+// unreadable, not a regular file, too large or changing.
+static bool ReadTuneFile(const char* name, std::vector<char>* data)
+{
+    long long size = 0;
+    FILE* file = OpenRegularFile(name, &size);
+    if (!file)
+        return false;
+    bool read = ReadTuneBytes(
+        size,
+        [file](char* into, size_t most) -> long long {
+            size_t got = std::fread(into, 1, most, file);
+            return got == 0 && std::ferror(file) ? -1 : static_cast<long long>(got);
+        },
+        data);
+    std::fclose(file);
+    return read;
+}
+
 openmpt_module* LoadTuneModule(const char* name, DWORD flags)
 {
     std::vector<char> data;
@@ -103,17 +128,19 @@ DWORD WINAPI BASSMOD_GetVersion(void)
 bool MusicInitAccepted(int device, DWORD frequency, DWORD flags)
 {
     if (device != -1)
-        MusicRefuse("BASSMOD_Init", "device (only -1, the default output)");
+        RefuseArgument("BASSMOD_Init", "device (only -1, the default output)");
     if (frequency != static_cast<DWORD>(kMusicRate) || flags != 0)
-        MusicRefuse("BASSMOD_Init", "frequency or flags");
+        RefuseArgument("BASSMOD_Init", "frequency or flags");
     return !SeamShouldFail("BASSMOD_Init");
 }
 
-bool MusicLoadAccepted(BOOL memory, DWORD offset, DWORD length)
+bool MusicLoadAccepted(BOOL memory, DWORD offset, DWORD length, DWORD flags)
 {
     if (memory)
-        MusicRefuse("BASSMOD_MusicLoad", "load from memory");
+        RefuseArgument("BASSMOD_MusicLoad", "load from memory");
     if (offset != 0 || length != 0)
-        MusicRefuse("BASSMOD_MusicLoad", "offset or length");
+        RefuseArgument("BASSMOD_MusicLoad", "offset or length");
+    if (flags & ~kKnownLoadFlags)
+        RefuseArgument("BASSMOD_MusicLoad", "load flags");
     return !SeamShouldFail("BASSMOD_MusicLoad");
 }

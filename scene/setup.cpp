@@ -1,6 +1,7 @@
 // setup.cpp -- the one-time OpenGL state of a new rendering context: textures, fixed state, light 0, sparkles, font.
 #include "scene/setup.h"
 
+#include "data/data_files.h"
 #include "scene/caption.h"
 #include "scene/sparkles.h"
 #include "textures/texture_load.h"
@@ -27,8 +28,8 @@ bool SetUpScene()
     glLightfv(GL_LIGHT0, GL_DIFFUSE, lightDiffuse);
     glLightfv(GL_LIGHT0, GL_SPECULAR, lightSpecular);
     glLightfv(GL_LIGHT0, GL_AMBIENT, lightAmbient);
-    LoadMipmappedTexture(sceneTextures, "texture/image1.bmp", 0);
-    LoadMipmappedTexture(sceneTextures, "texture/image2.bmp", 1);
+    LoadMipmappedTexture(sceneTextures, kFloorPicture, 0);
+    LoadMipmappedTexture(sceneTextures, kCubePicture, 1);
     ResetSparkles();
     BuildTextFont();
     return true;

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "data/data_files.h"
 #include "platform/open_file.h"
 #include "platform/win32.h"
 #include "scene/frame.h"
 #include "shell/demo_window.h"
 #include "shell/window_proc.h"
 
-static const char kTuneFile[] = "XMAS2.MOD";
 static const DWORD kTuneFlags = 0x2206;  // loop for ever, volume ramping, soft stereo, gentle interpolation
 
 // Tells the viewer why the demo cannot start: a line on standard error and an "ERROR" box with the same words.

@@ -19,7 +19,7 @@ run_make() { make -s -C "$source_dir" -o assets -o demo BUILD="$build" RUN_DIR="
 entry_value() { sed -n "s/^$2=//p" "$1" | head -1; }
 
 "$build/vornazava-assets" "$work/run" >/dev/null || { echo "FAIL: the asset maker"; exit 1; }
-data_files="XMAS2.MOD texture/image1.bmp texture/image2.bmp texture/image3.bmp"
+data_files=$(awk '!/^#/ && NF == 2 {print $2}' "$source_dir/data/files.txt")
 
 # Installs with PREFIX $1 (empty: the default) into a fresh root, or into no root at all when $2 is "real", and
 # checks the layout; sets root, entry.

@@ -56,6 +56,8 @@ if [ -n "$metainfo" ] && appstreamcli validate --no-net "$metainfo" >"$work/apps
 else
   fail "metainfo ${metainfo:-missing}: $(cat "$work/appstream" 2>/dev/null)"
 fi
+newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)
+[ "$newest" = "$version" ] && pass "the metainfo's newest release is $version" || fail "the metainfo's newest release: $newest"
 grep -qxF "Exec=/usr/games/vornazava" "$work/tree/usr/share/applications/vornazava.desktop" \
   && pass "the menu entry runs /usr/games/vornazava" || fail "the menu entry: $(grep Exec "$work"/tree/usr/share/applications/*)"
 depends=$(dpkg-deb -f "$deb" Depends)

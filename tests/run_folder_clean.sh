@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# run_folder_clean.sh -- run after every other test: the folder the demo runs from still holds its data files and
-# nothing else, since tests write only into their own temporary folders. Usage: run_folder_clean.sh RUN_DIR
+# run_folder_clean.sh -- run after every other test: the folder the demo runs from still holds its data files (and
+# their folders) and nothing else, since tests write only into their own temporary folders.
+# Usage: run_folder_clean.sh RUN_DIR DATA_LIST (data/files.txt)
 set -u
+list=$(awk '!/^#/ && NF == 2 {print $2}' "$2")
 cd "$1" || exit 1
-want=$'XMAS2.MOD\ntexture\ntexture/image1.bmp\ntexture/image2.bmp\ntexture/image3.bmp'
+want=$( (echo "$list"; echo "$list" | xargs -n1 dirname | grep -vx '\.') | LC_ALL=C sort -u)
 have=$(find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$have" = "$want" ]; then
   echo "1 passed, 0 failed: $1 holds the data files alone"

@@ -16,11 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "data/data_files.h"
 #include "small_disk.h"
 
 namespace fs = std::filesystem;
 
-static const char* kAssetFiles[] = {"XMAS2.MOD", "texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
 static const int kRate = 44100;
 
 // Runs the asset maker with the given arguments and returns its exit status.
@@ -288,7 +288,7 @@ TEST_F(Assets, TwoRunsWriteTheSameBytes)
 {
     fs::path second = MakeFolder("b");
     ASSERT_EQ(RunAssetMaker(second.string()), 0);
-    for (const char* file : kAssetFiles) {
+    for (const char* file : kDataFiles) {
         std::vector<uint8_t> one = ReadBytes(folder / file), two = ReadBytes(second / file);
         EXPECT_FALSE(one.empty()) << file;
         EXPECT_TRUE(one == two) << file << " differs between runs";

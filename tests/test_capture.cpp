@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_files.h"
 #include "small_disk.h"
 #include "platform/seams.h"
 #include "platform/win32.h"
@@ -390,8 +391,7 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
     fs::permissions(fakeTools / "ffmpeg", fs::perms::owner_all);
     std::ofstream(out / "a-file") << "not a folder\n";
     const std::string fakePath = fakeTools.string();
-    const std::vector<const char*> all = {"XMAS2.MOD", "texture/image1.bmp", "texture/image2.bmp",
-                                          "texture/image3.bmp"};
+    const std::vector<const char*> all(std::begin(kDataFiles), std::end(kDataFiles));
     const std::vector<const char*> imagesOnly(all.begin() + 1, all.end());
     const FailureCase cases[] = {
         {"ffmpeg missing",

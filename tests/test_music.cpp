@@ -224,12 +224,6 @@ TEST_F(Music, SoftStereoSmoothAndRampFlagsEachShapeTheSound)
     }
 }
 
-TEST_F(Music, UnknownFlagBitsAreIgnored)
-{
-    std::vector<float> samples = PlaySeconds(kDemoFlags | 0x80000000u | 0x10u, 6.0);
-    EXPECT_GT(PeakBetween(samples, 4.0, 6.0), 0.05f);
-}
-
 TEST_F(Music, LoadFailuresHoldNothing)
 {
     const std::string missing = dir + "/missing.mod";

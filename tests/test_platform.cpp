@@ -378,7 +378,25 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
         {"CreateFontA", "underline",
          [] { CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 1, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
         {"CreateFontA", "another character set",
-         [] { CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, 2, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
+         }},
+        {"CreateFontA", "another output precision",
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
+         }},
+        {"CreateFontA", "another quality",
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         DEFAULT_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
+         }},
+        {"CreateFontA", "a fixed pitch",
+         [] {
+             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         ANTIALIASED_QUALITY, FF_DONTCARE | FIXED_PITCH, "Courier New");
+         }},
         {"wglUseFontBitmapsA", "characters past 127",
          [] { wglUseFontBitmapsA(reinterpret_cast<HDC>(0x10), 32, 200, 1); }},
         {"BASSMOD_Init", "device 0", [] { BASSMOD_Init(0, 44100, 0); }},
@@ -388,6 +406,10 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
         {"BASSMOD_MusicLoad", "a tune in memory", [] { BASSMOD_MusicLoad(TRUE, "XMAS2.MOD", 0, 0, 0); }},
         {"BASSMOD_MusicLoad", "an offset", [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 16, 0, 0); }},
         {"BASSMOD_MusicLoad", "a length", [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 100, 0); }},
+        {"BASSMOD_MusicLoad", "load flags without a meaning",
+         [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 0, 0x2206 | 0x10); }},
+        {"BASSMOD_MusicLoad", "the highest load flag",
+         [] { BASSMOD_MusicLoad(FALSE, "XMAS2.MOD", 0, 0, 0x80000000u); }},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(std::string(refusal.function) + " with " + refusal.argument);

@@ -138,11 +138,26 @@ TableSurroundings ReadTableSurroundings()
     FILE* maps = std::fopen("/proc/self/maps", "r");
     if (!maps)
         return around;
-    unsigned long start = 0, end = 0;
-    char line[512];
-    while (std::fgets(line, sizeof line, maps))
-        if (std::sscanf(line, "%lx-%lx", &start, &end) == 2 && start <= table && table < end)
+    // The readable span round the table: its mapping joined with the readable mappings right before and after it,
+    // as the program's data runs on from its file-backed pages into its zero-filled ones, at times inside the table.
+    unsigned long start = 0, end = 0, from = 0, to = 0;
+    char line[512], readable = '-';
+    while (std::fgets(line, sizeof line, maps)) {
+        if (std::sscanf(line, "%lx-%lx %c", &from, &to, &readable) != 3)
+            continue;
+        if (readable != 'r') {
+            if (end > table)
+                break;
+            start = end = 0;
+        } else if (from == end && end != 0)
+            end = to;
+        else if (end > table)
             break;
+        else {
+            start = from;
+            end = to;
+        }
+    }
     std::fclose(maps);
     if (!(start <= table && table < end))
         return around;

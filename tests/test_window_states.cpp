@@ -1,5 +1,6 @@
 // test_window_states.cpp -- a window of the layer under a window manager: minimising and restoring it as its window
 // procedure sees them.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,6 +64,10 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
     ASSERT_NE(window, nullptr);
     HDC dc = GetDC(window);
     ASSERT_TRUE(SetLayerPixelFormat(dc, 16, 16, 1));
+    HGLRC context = nullptr;
+    ASSERT_TRUE(MakeContextCurrent(dc, &context));
+    SDL_Window* native = SDL_GL_GetCurrentWindow();  // what the window manager iconifies and maps again
+    ASSERT_NE(native, nullptr);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
@@ -71,7 +76,7 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
     received.clear();
 
     // Minimised: the size first, 0 x 0, then a deactivation with the minimised flag, and nothing that says active.
-    DefWindowProcA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);  // the minimise command's default processing
+    SDL_MinimizeWindow(native);
     ASSERT_TRUE(DispatchUntil(IsMinimisedActivation)) << received.size() << " messages";
     std::vector<Received> minimising = received;
     ASSERT_FALSE(minimising.empty());
@@ -83,13 +88,15 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
 
     // Restored: the size of the client area again, then an activation without the flag.
     received.clear();
-    DefWindowProcA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    SDL_RestoreWindow(native);
     ASSERT_TRUE(DispatchUntil(IsRestoredActivation)) << received.size() << " messages";
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received[0].message, static_cast<UINT>(WM_SIZE)) << Describe(received[0]);
     EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
     EXPECT_EQ(received[0].lParam, static_cast<LPARAM>(MAKELONG(640, 480)));
 
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
     ReleaseDC(window, dc);
     DestroyWindow(window);
     UnregisterClassA("StatesTest", GetModuleHandleA(nullptr));

@@ -10,13 +10,12 @@
 #include <string>
 
 #include "platform/open_file.h"
+#include "data/data_files.h"
 #include "platform/win32.h"
 #include "textures/dib_image.h"
 
 GLuint sceneTextures[2] = {0, 0};  // 0: floor, 1: cube
 GLuint sparkleTexture = 0;         // the sparkle
-
-static const char* const kSparkleFileName = "texture/image3.bmp";
 
 // Tells on standard error which picture did not load, by its full path, and why.
 static void ReportPictureFailure(const char* fileName, const std::string& why)
@@ -42,11 +41,11 @@ static RgbImage* LoadPicture(const char* fileName)
 bool LoadSparkleTexture()
 {
     errno = 0;
-    if (!FileOpens(kSparkleFileName)) {
-        ReportPictureFailure(kSparkleFileName, errno != 0 ? std::strerror(errno) : "it cannot be opened");
+    if (!FileOpens(kSparklePicture)) {
+        ReportPictureFailure(kSparklePicture, errno != 0 ? std::strerror(errno) : "it cannot be opened");
         return false;
     }
-    RgbImage* image = LoadPicture(kSparkleFileName);
+    RgbImage* image = LoadPicture(kSparklePicture);
     if (!image)
         return false;
     glGenTextures(1, &sparkleTexture);

@@ -15,10 +15,10 @@ if(WIN32)
   # only stb's own folder, so that nothing else of the Linux headers reaches the cross build
   find_path(VZ_STB_INCLUDE stb_image_write.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   target_include_directories(vornazava-capture SYSTEM PRIVATE ${VZ_STB_INCLUDE})
-  target_link_libraries(vornazava-capture PRIVATE shell openmpt_windows)
+  target_link_libraries(vornazava-capture PRIVATE shell data_files openmpt_windows)
 else()
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-  target_link_libraries(vornazava-capture PRIVATE shell PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::STB)
+  target_link_libraries(vornazava-capture PRIVATE shell data_files PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::STB)
 endif()
 # An installed capture reads the installed data when no --data is given.
 set(VZ_INSTALLED_DATA_DIR "" CACHE PATH "The data folder an installed capture reads by default (empty: the working directory)")

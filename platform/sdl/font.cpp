@@ -1,9 +1,11 @@
 // font.cpp -- GDI fonts and the bitmap-font display lists of the Win32 subset, over fontconfig and FreeType.
 //
 // LIMITATIONS: fonts are requests kept until wglUseFontBitmapsA renders them; no width, escapement, orientation,
-// underline or strike-out; character codes 0 to 127 only; glyphs are always one-bit (as WGL's bitmap lists are);
-// a device context starts with no font, and lists made for it then use the default face at 16 pixels; each list
-// starts with an empty primitive so that Mesa textures its glyph at the raster position's texture coordinate.
+// underline or strike-out; only the character set, precisions, quality and pitch that the demo passes, of which
+// ANTIALIASED_QUALITY is ignored (glyphs are always one-bit, as WGL's bitmap lists are); character codes 0 to 127
+// only; fontconfig is asked for a scalable face (OUT_TT_PRECIS); a device context starts with no font, and lists made
+// for it then use the default face at 16 pixels; each list starts with an empty primitive so that Mesa textures its
+// glyph at the raster position's texture coordinate.
 #include <GL/gl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -33,7 +35,8 @@ static struct {
     std::map<HDC, FontRequest*> selected;  // the font selected into each device context that has one
 } gdi;
 
-// Keeps the request (height, weight, italic, face name); no font file is opened until the lists are made.
+// Keeps the request (height, weight, italic, face name); no font file is opened until the lists are made. Of the
+// rest, only the values the demo passes are taken.
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
@@ -46,16 +49,16 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
         LayerRefuse("CreateFontA", "underline or strike-out");
     if (weight < 0 || weight > 1000)
         LayerRefuse("CreateFontA", "weight");
-    if (charSet != ANSI_CHARSET && charSet != DEFAULT_CHARSET)
-        LayerRefuse("CreateFontA", "character set");
-    if (outPrecision != OUT_DEFAULT_PRECIS && outPrecision != OUT_TT_PRECIS)
-        LayerRefuse("CreateFontA", "output precision");
+    if (charSet != ANSI_CHARSET)
+        LayerRefuse("CreateFontA", "character set (only ANSI_CHARSET)");
+    if (outPrecision != OUT_TT_PRECIS)
+        LayerRefuse("CreateFontA", "output precision (only OUT_TT_PRECIS)");
     if (clipPrecision != CLIP_DEFAULT_PRECIS)
         LayerRefuse("CreateFontA", "clipping precision");
-    if (quality != DEFAULT_QUALITY && quality != ANTIALIASED_QUALITY)
-        LayerRefuse("CreateFontA", "quality");
-    if ((pitchAndFamily & 0x0f) > FIXED_PITCH || (pitchAndFamily & 0xf0) != FF_DONTCARE)
-        LayerRefuse("CreateFontA", "pitch or family");
+    if (quality != ANTIALIASED_QUALITY)
+        LayerRefuse("CreateFontA", "quality (only ANTIALIASED_QUALITY)");
+    if (pitchAndFamily != (FF_DONTCARE | DEFAULT_PITCH))
+        LayerRefuse("CreateFontA", "pitch or family (only FF_DONTCARE | DEFAULT_PITCH)");
 
     FontRequest* font = new FontRequest{height, weight == FW_DONTCARE ? FW_NORMAL : weight, italic != 0,
                                         faceName ? faceName : ""};

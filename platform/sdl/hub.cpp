@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/refusal.h"
 #include "platform/sdl/layer.h"
 
 static struct {
@@ -20,12 +20,7 @@ static struct {
     int modeHeight;             // its height in pixels
 } hub;
 
-[[noreturn]] void LayerRefuse(const char* function, const char* what)
-{
-    std::fprintf(stderr, "%s: unsupported %s\n", function, what);
-    std::fflush(stderr);
-    std::abort();
-}
+void LayerRefuse(const char* function, const char* what) { RefuseArgument(function, what); }
 
 // Leaves fullscreen and shuts SDL down at any exit, so the display is back to normal.
 static void RestoreAtExit()

@@ -13,7 +13,6 @@
 struct HWND__ {
     std::string className;               // the registered class it was made from
     WNDPROC procedure;                   // the class's window procedure
-    bool programIcon;                    // its class shows the stock application icon: the program's own
     DWORD style;                         // WS_* bits it was created with
     std::string title;                   // its caption text
     int x, y;                            // outer top-left corner on the screen
@@ -82,6 +81,8 @@ HWND LayerActiveWindow();
 void LayerNoteActiveWindow(HWND window);
 // Records the window with the keyboard focus (or none) without sending a message.
 void LayerNoteFocusWindow(HWND window);
+// True when the window's class shows the stock application icon, which stands for the program's own.
+bool LayerShowsProgramIcon(HWND window);
 // Asks the window whether the screen saver may start, and lets it start only if default processing saw the question.
 void LayerAskScreenSaver(HWND window);
 // Asks the focused window again once enough time has passed since the last question.

@@ -1,17 +1,11 @@
-// music.cpp -- the module-music calls: the tune is rendered by libopenmpt inside SDL's audio callback.
+// music.cpp -- the module-music calls on Linux: the tune is rendered by libopenmpt inside SDL's audio callback.
 #include <SDL.h>
-#include <fcntl.h>
 #include <libopenmpt/libopenmpt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
-#include "platform/sdl/layer.h"
 #include "platform/seams.h"
 #include "platform/tune_module.h"
 
@@ -74,9 +68,6 @@ static void CloseAtExit()
     music.audioStarted = false;
 }
 
-// Refusals go through the layer's own, with its wording.
-void MusicRefuse(const char* function, const char* what) { LayerRefuse(function, what); }
-
 // Starts SDL audio and opens the default output, paused until a tune is played.
 BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
 {
@@ -110,32 +101,10 @@ BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
     return TRUE;
 }
 
-// Reads the tune file with POSIX calls; never blocks on a pipe or a device (it is refused as not regular).
-bool ReadTuneFile(const char* name, std::vector<char>* data)
-{
-    int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                ReadTuneBytes(
-                    info.st_size,
-                    [fd](char* into, size_t most) -> long long {
-                        ssize_t got;
-                        do
-                            got = ::read(fd, into, most);
-                        while (got < 0 && errno == EINTR);
-                        return got;
-                    },
-                    data);
-    close(fd);
-    return read;
-}
-
 // Replaces the held tune by the module in the named file; on failure no tune is held.
 BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (!MusicLoadAccepted(memory, offset, length))
+    if (!MusicLoadAccepted(memory, offset, length, flags))
         return FALSE;
     if (music.device == 0 || !file)
         return FALSE;

@@ -105,7 +105,7 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
         window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
                                           window->clientHeight, flags);
         if (window->native) {
-            if (window->programIcon)
+            if (LayerShowsProgramIcon(window))
                 LayerSetProgramIcon(window->native);
             window->nativeFormat = *format;
             window->nativeDepth = depth;

@@ -103,9 +103,7 @@ typedef struct tagMSG {
 #define SIZE_MINIMIZED 1
 
 // WM_SYSCOMMAND commands
-#define SC_MINIMIZE 0xF020
 #define SC_CLOSE 0xF060
-#define SC_RESTORE 0xF120
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
 

@@ -93,6 +93,12 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
     return reinterpret_cast<HICON>(&win.iconToken);
 }
 
+bool LayerShowsProgramIcon(HWND window)
+{
+    auto found = win.classes.find(window->className);
+    return found != win.classes.end() && found->second.hIcon == reinterpret_cast<HICON>(&win.iconToken);
+}
+
 // The stock arrow cursor; no cursor resources exist.
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
@@ -173,7 +179,6 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     HWND window = new HWND__();
     window->className = className;
     window->procedure = win.classes[className].lpfnWndProc;
-    window->programIcon = win.classes[className].hIcon == reinterpret_cast<HICON>(&win.iconToken);
     window->style = style;
     window->title = windowName ? windowName : "";
     window->x = x;
@@ -307,7 +312,7 @@ HWND WINAPI SetFocus(HWND window)
 HWND WINAPI GetFocus(void) { return win.focusWindow; }
 
 // Default processing: a close request destroys the window, Alt+F4 becomes the close command, and the screen saver
-// and minimise and restore commands are carried out.
+// may start when asked about.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -328,14 +333,6 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         case SC_SCREENSAVE:
         case SC_MONITORPOWER:
             win.screenSaverAllowed = true;
-            break;
-        case SC_MINIMIZE:
-            if (LayerIsLiveWindow(window) && window->native)
-                SDL_MinimizeWindow(window->native);
-            break;
-        case SC_RESTORE:
-            if (LayerIsLiveWindow(window) && window->native)
-                SDL_RestoreWindow(window->native);
             break;
         default:
             break;

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,14 +27,6 @@ static struct {
     short samples[kBufferCount][kBufferFrames * 2];  // the buffers' interleaved samples
     bool atExitRegistered;                           // CloseAtExit is registered with atexit
 } music;
-
-// Refuses an argument the program never passes: names the function and aborts.
-void MusicRefuse(const char* function, const char* what)
-{
-    std::fprintf(stderr, "%s: not supported: %s\n", function, what);
-    std::fflush(stderr);
-    std::abort();
-}
 
 // Renders the next stretch of the tune into one buffer, silence where no tune is held or it has ended.
 static void FillBuffer(int index)
@@ -172,32 +163,10 @@ BOOL WINAPI BASSMOD_Init(int device, DWORD frequency, DWORD flags)
     return TRUE;
 }
 
-// Reads the tune file with the Windows file calls; only a disk file is read.
-bool ReadTuneFile(const char* name, std::vector<char>* data)
-{
-    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    LARGE_INTEGER size;
-    bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-                ReadTuneBytes(
-                    size.QuadPart,
-                    [file](char* into, size_t most) -> long long {
-                        DWORD got = 0;
-                        if (!ReadFile(file, into, static_cast<DWORD>(most), &got, nullptr))
-                            return -1;
-                        return got;
-                    },
-                    data);
-    CloseHandle(file);
-    return read;
-}
-
 // Replaces the held tune by the module in the named file, the output paused; on failure no tune is held.
 BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (!MusicLoadAccepted(memory, offset, length))
+    if (!MusicLoadAccepted(memory, offset, length, flags))
         return FALSE;
     if (!music.device || !file)
         return FALSE;

@@ -15,4 +15,4 @@ else()
   add_executable(vornazava-message-log ${VZ_LOG_SHELL_SOURCES} ${CMAKE_SOURCE_DIR}/tests/windows/message_log.cpp
                  $<TARGET_OBJECTS:message_log_proc> $<TARGET_OBJECTS:platform_startup>)
 endif()
-target_link_libraries(vornazava-message-log PRIVATE scene platform)
+target_link_libraries(vornazava-message-log PRIVATE scene platform data_files)

@@ -1,5 +1,6 @@
 // music_checks.cpp -- the music calls of the Windows build, run under Wine: the load refusals, the calls' order and
-// a clean exit while the tune plays. Prints one line per check and "N passed, N failed".
+// a clean exit while the tune plays. Prints one line per check and "N passed, N failed". With --refuse it makes one
+// call with an argument the program never passes instead.
 #include <windows.h>
 
 #include <cstdio>
@@ -37,10 +38,26 @@ static int ExitWhilePlaying(const char* tune)
     std::exit(0);
 }
 
+// Makes one call with an argument the program never passes, which must end the process with the refusal's line.
+static int MakeRefusedCall(const std::string& which)
+{
+    if (which == "device")
+        BASSMOD_Init(0, 44100, 0);
+    else if (which == "memory")
+        BASSMOD_MusicLoad(TRUE, "tiny.mod", 0, 0, kDemoFlags);
+    else if (which == "flags")
+        BASSMOD_MusicLoad(FALSE, "tiny.mod", 0, 0, kDemoFlags | 0x10);
+    else
+        return 2;
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--exit-while-playing")
         return ExitWhilePlaying(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--refuse")
+        return MakeRefusedCall(argv[2]);
 
     const std::string tune = "tiny.mod";
     const std::vector<unsigned char> good = MakeTinyModule();

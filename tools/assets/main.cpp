@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "data/data_files.h"
 #include "carol.h"
 #include "mod_writer.h"
 #include "pictures.h"
@@ -57,19 +58,18 @@ static bool BuildTune(std::vector<uint8_t>& bytes)
 static int WriteAssets(const std::filesystem::path& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder / "texture", error);
+    std::filesystem::create_directories(folder / kPictureFolder, error);
     if (error) {
-        std::fprintf(stderr, "vornazava-assets: cannot make %s: %s\n", (folder / "texture").string().c_str(),
+        std::fprintf(stderr, "vornazava-assets: cannot make %s: %s\n", (folder / kPictureFolder).string().c_str(),
                      error.message().c_str());
         return 1;
     }
     std::vector<uint8_t> tune;
     if (!BuildTune(tune))
         return 1;
-    bool saved = SaveFile(folder / "XMAS2.MOD", tune) &&
-                 SaveFile(folder / "texture" / "image1.bmp", EncodeBmp24(PaintFloor())) &&
-                 SaveFile(folder / "texture" / "image2.bmp", EncodeBmpRle8(PaintPresent())) &&
-                 SaveFile(folder / "texture" / "image3.bmp", EncodeBmp24(PaintSparkle()));
+    bool saved = SaveFile(folder / kTuneFile, tune) && SaveFile(folder / kFloorPicture, EncodeBmp24(PaintFloor())) &&
+                 SaveFile(folder / kCubePicture, EncodeBmpRle8(PaintPresent())) &&
+                 SaveFile(folder / kSparklePicture, EncodeBmp24(PaintSparkle()));
     return saved ? 0 : 1;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "capture_context.h"
+#include "data/data_files.h"
 #include "options.h"
 #include "png_frame.h"
 #include "progress.h"
@@ -24,11 +25,8 @@
 #include "tune_audio.h"
 #include "video_encoder.h"
 
-static const int kWidth = 640;                // the demo's picture width
-static const int kHeight = 480;               // and height
-static const char kTuneFile[] = "XMAS2.MOD";  // the tune, in the working directory as the demo reads it
-// The three pictures the scene loads: floor, cube, sparkle.
-static const char* const kImageFiles[] = {"texture/image1.bmp", "texture/image2.bmp", "texture/image3.bmp"};
+static const int kWidth = 640;   // the demo's picture width
+static const int kHeight = 480;  // and height
 
 #ifndef VZ_INSTALLED_DATA_DIR
 #define VZ_INSTALLED_DATA_DIR ""  // a build tree's capture reads the working directory
@@ -73,9 +71,8 @@ static bool IsReadableFile(const char* path)
 // Checks that the data files the run needs are in the working directory; false with a reason naming the first missing.
 static bool FindDataFiles(bool needTune, std::string* reason)
 {
-    std::vector<const char*> needed(std::begin(kImageFiles), std::end(kImageFiles));
-    if (needTune)
-        needed.insert(needed.begin(), kTuneFile);
+    // the pictures the scene loads, after the tune in the list
+    std::vector<const char*> needed(std::begin(kDataFiles) + (needTune ? 0 : 1), std::end(kDataFiles));
     for (const char* file : needed)
         if (!IsReadableFile(file)) {
             std::error_code ignored;
@@ -179,7 +176,8 @@ int main(int argc, char** argv)
     const GLubyte* rendererName = glGetString(GL_RENDERER);
     std::string renderer = rendererName ? reinterpret_cast<const char*>(rendererName) : "an unnamed renderer";
     if (!SetUpScene())
-        return Fail("the scene could not be set up (the sparkle image texture/image3.bmp did not load)");
+        return Fail(std::string("the scene could not be set up (the sparkle image ") + kSparklePicture +
+                    " did not load)");
     std::string wavPath;
     if (wantVideo &&
         (!PrepareTune(options.frames, &wavPath, &reason) || !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
