@@ -34,7 +34,8 @@ CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --fram
 # Builds only the named programs of the build folder.
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
-.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean dist deb
+.PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean \
+  test-under-load dist deb
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -108,7 +109,7 @@ install: assets demo
 	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(HICOLOR)" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$(HICOLOR)" || true; \
 	fi
 
 uninstall:
@@ -126,7 +127,7 @@ uninstall:
 	fi
 	@hicolor="$(DESTDIR)$(HICOLOR)"; \
 	if find "$$hicolor" -type f ! -name icon-theme.cache 2>/dev/null | grep -q .; then \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$$hicolor" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$$hicolor" || true; \
 	else \
 	  rm -f "$$hicolor/icon-theme.cache"; \
 	  rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" $(foreach n,$(ICON_SIZES),"$$hicolor/$(n)x$(n)/apps" \
@@ -147,6 +148,11 @@ soak: build assets
 # 300 frames of the demo under valgrind's memcheck (about ten minutes).
 memcheck: build assets
 	@tests/with-display.sh -- bash bench/memcheck.sh $(BUILD)
+
+# The whole suite on a fresh clone of the current commit, 5 times with every core loaded twice over (stress-ng) and 3
+# times pinned to two cores; prints each run (tens of minutes). RUNS and PINNED_RUNS change the counts.
+test-under-load: deps
+	@bash tests/under_load.sh $(or $(RUNS),5) $(or $(PINNED_RUNS),3)
 
 # The whole test suite built with the address and undefined-behaviour sanitizers, leak checking on.
 test-asan: deps
@@ -213,10 +219,9 @@ CRLF_COPY = sed -e 's/\r$$//' -e 's/$$/\r/' $(1) >$(2)
 # The Windows zip: one folder with the exe beside its data, the README, the licence and the licences of what is
 # linked in; every entry dated at the last commit (or SOURCE_DATE_EPOCH), so the same tree gives the same zip.
 windows-zip: windows
-	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/texture $(WINDOWS_ZIP_DIR)/licences
-	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_BUILD)/run/XMAS2.MOD $(WINDOWS_ZIP_DIR)/
-	@cp $(WINDOWS_BUILD)/run/texture/image1.bmp $(WINDOWS_BUILD)/run/texture/image2.bmp \
-	  $(WINDOWS_BUILD)/run/texture/image3.bmp $(WINDOWS_ZIP_DIR)/texture/
+	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/licences
+	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_ZIP_DIR)/
+	@for f in $(DATA_FILES); do install -Dm644 "$(WINDOWS_BUILD)/run/$$f" "$(WINDOWS_ZIP_DIR)/$$f" || exit 1; done
 	@sed -e 's/@VERSION@/$(VERSION)/' data/README-windows.txt >$(WINDOWS_BUILD)/zip/README.txt
 	@$(call CRLF_COPY,$(WINDOWS_BUILD)/zip/README.txt,$(WINDOWS_ZIP_DIR)/README.txt)
 	@$(call CRLF_COPY,LICENSE,$(WINDOWS_ZIP_DIR)/LICENSE.txt)

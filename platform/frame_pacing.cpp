@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/seams.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -25,7 +27,7 @@ static const int64_t kEarlyNumerator = 3, kEarlyDenominator = 4;
 
 #ifdef _WIN32
 // The monotonic clock in nanoseconds.
-static int64_t MonotonicNow()
+static int64_t SystemNow()
 {
     LARGE_INTEGER frequency, count;
     QueryPerformanceFrequency(&frequency);
@@ -35,18 +37,18 @@ static int64_t MonotonicNow()
 }
 
 // Sleeps until the monotonic clock reaches `due`, in whole milliseconds at the system timer's 1 ms steps.
-static void SleepUntil(int64_t due)
+static void SystemSleepUntil(int64_t due)
 {
     if (!pace.finerTimer) {
         pace.finerTimer = true;
         timeBeginPeriod(1);
     }
-    for (int64_t now = MonotonicNow(); now < due; now = MonotonicNow())
+    for (int64_t now = SystemNow(); now < due; now = SystemNow())
         Sleep(static_cast<DWORD>((due - now + 999999) / 1000000));
 }
 #else
 // The monotonic clock in nanoseconds.
-static int64_t MonotonicNow()
+static int64_t SystemNow()
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -54,7 +56,7 @@ static int64_t MonotonicNow()
 }
 
 // Sleeps until the monotonic clock reaches `due`.
-static void SleepUntil(int64_t due)
+static void SystemSleepUntil(int64_t due)
 {
     timespec until;
     until.tv_sec = static_cast<time_t>(due / 1000000000);
@@ -64,13 +66,32 @@ static void SleepUntil(int64_t due)
 }
 #endif
 
+// The pacing's clock in nanoseconds: the monotonic clock, or a test's.
+static int64_t MonotonicNow()
+{
+    const SeamClock* clock = SeamTestClock();
+    return clock ? clock->now() : SystemNow();
+}
+
+// Sleeps until the pacing's clock reaches `due`.
+static void SleepUntil(int64_t due)
+{
+    if (const SeamClock* clock = SeamTestClock())
+        clock->sleepUntil(due);
+    else
+        SystemSleepUntil(due);
+}
+
+// The length of one refresh interval of a display of refreshRate Hz (0: unknown), in nanoseconds.
+static int64_t Interval(int refreshRate) { return 1000000000 / (refreshRate > 0 ? refreshRate : kUnknownRefreshRate); }
+
 // Each wait ends at the last swap's time plus one interval, so waits do not add up to drift; a swap that the driver
 // held until the refresh, or one that came late, starts the count again from its own time.
 void PaceSwap(int refreshRate)
 {
     if (pace.off)
         return;
-    const int64_t interval = 1000000000 / (refreshRate > 0 ? refreshRate : kUnknownRefreshRate);
+    const int64_t interval = Interval(refreshRate);
     const int64_t now = MonotonicNow();
     if (pace.lastSwap == 0 || (now - pace.lastSwap) * kEarlyDenominator >= interval * kEarlyNumerator) {
         pace.lastSwap = now;
@@ -86,3 +107,5 @@ void LayerPaceFrames(bool paced)
     pace.off = !paced;
     pace.lastSwap = 0;
 }
+
+void PaceIdleFrame(int refreshRate) { SleepUntil(MonotonicNow() + Interval(refreshRate)); }

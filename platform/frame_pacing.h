@@ -10,3 +10,6 @@ void LayerPaceFrames(bool paced);
 // After a buffer swap on a display of refreshRate Hz (0: unknown): when the swap came back well before one refresh
 // interval since the last, waits until that interval is over.
 void PaceSwap(int refreshRate);
+// In place of a frame that is not shown (a minimised or hidden window): waits one refresh interval of a display of
+// refreshRate Hz (0: unknown), so that an idle program does not spin.
+void PaceIdleFrame(int refreshRate);

@@ -1,6 +1,8 @@
 // seams.cpp -- test seams of the platform layer: named call failures, scripted message boxes, release records.
 #include "platform/seams.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <set>
 
@@ -16,16 +18,58 @@ static struct {
     bool silenceBoxes;               // unscripted boxes answer with their first button unseen
     std::vector<SeamEvent> events;   // boxes asked for and releases, in the order they happened
     std::function<void()> swapHook;  // run by SwapBuffers
+    SeamClock clock;                 // the frame pacing's clock; unset: the monotonic one
     bool recording;                  // a test has set or reset a seam: boxes and releases are recorded
 } seams;
 
+// The names of the calls whose failure the layer (of either system) consults.
+static const char* const kConsultedCalls[] = {
+    "RegisterClassA",
+    "UnregisterClassA",
+    "CreateWindowExA",
+    "DestroyWindow",
+    "GetDC",
+    "ReleaseDC",
+    "ChoosePixelFormat",
+    "SetPixelFormat",
+    "wglCreateContext",
+    "wglMakeCurrent",
+    "wglMakeCurrent(NULL)",
+    "wglDeleteContext",
+    "GetSystemMetrics",
+    "ChangeDisplaySettingsA",
+    "glCheckFramebufferStatus",
+    "BASSMOD_GetVersion",
+    "BASSMOD_Init",
+    "BASSMOD_MusicLoad",
+    "BASSMOD_MusicPlay",
+    "BASSMOD_Free",
+};
+
+// Aborts, naming it, when the layer never consults a call of this name: a misspelt name would make nothing fail.
+static void RequireConsulted(const char* caller, const std::string& name)
+{
+    for (const char* consulted : kConsultedCalls)
+        if (name == consulted)
+            return;
+    std::fprintf(stderr, "%s: the layer never consults a call named \"%s\"\n", caller, name.c_str());
+    std::abort();
+}
+
 void SeamFailCall(const std::string& name)
 {
+    RequireConsulted("SeamFailCall", name);
     seams.recording = true;
     seams.failing.insert(name);
 }
 
-bool SeamShouldFail(const char* name) { return !seams.failing.empty() && seams.failing.count(name) != 0; }
+bool SeamShouldFail(const char* name)
+{
+    if (seams.failing.empty())
+        return false;
+    RequireConsulted("SeamShouldFail", name);
+    return seams.failing.count(name) != 0;
+}
 
 void SeamScriptBoxAnswers(const std::vector<int>& answers)
 {
@@ -71,6 +115,14 @@ void SeamSetSwapHook(std::function<void()> hook)
     seams.swapHook = std::move(hook);
 }
 
+void SeamSetClock(SeamClock clock)
+{
+    seams.recording = true;
+    seams.clock = std::move(clock);
+}
+
+const SeamClock* SeamTestClock() { return seams.clock.now ? &seams.clock : nullptr; }
+
 void SeamReset()
 {
     seams.failing.clear();
@@ -78,6 +130,7 @@ void SeamReset()
     seams.silenceBoxes = false;
     seams.events.clear();
     seams.swapHook = nullptr;
+    seams.clock = {};
     seams.recording = true;
 }
 

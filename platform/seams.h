@@ -2,6 +2,7 @@
 // from the first call of a setter or of SeamReset on, so a program that never touches them keeps no records.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,7 +39,14 @@ std::vector<std::string> SeamReleases();
 std::vector<std::string> SeamEvents();
 // Called by SwapBuffers before it presents, once per idle pass of the main loop.
 void SeamSetSwapHook(std::function<void()> hook);
-// Clears every seam: no failures, no scripted answers, boxes shown, empty records, no hook.
+// A clock for the buffer swap's frame pacing: the time in nanoseconds, and a wait until a time on it.
+struct SeamClock {
+    std::function<int64_t()> now;
+    std::function<void(int64_t)> sleepUntil;
+};
+// Paces the buffer swap by this clock instead of the monotonic one (and waits on it), until reset.
+void SeamSetClock(SeamClock clock);
+// Clears every seam: no failures, no scripted answers, boxes shown, empty records, no hook, the real clock.
 void SeamReset();
 
 // Layer-internal: records a box and returns true with its scripted (or silenced) answer.
@@ -47,3 +55,5 @@ bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, 
 void SeamRecordRelease(const char* what);
 // Layer-internal: runs the swap hook when one is set.
 void SeamRunSwapHook();
+// Layer-internal: the clock a test has set, or null.
+const SeamClock* SeamTestClock();

@@ -11,7 +11,10 @@ vz_test(test_capture_progress SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture_p
 target_include_directories(test_capture_progress PRIVATE ${CMAKE_SOURCE_DIR})
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-vz_test(test_capture SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture.cpp LIBS shell PkgConfig::STB TIMEOUT 240)
+vz_test(test_capture SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_capture.cpp ${CMAKE_SOURCE_DIR}/tools/capture/tune_audio.cpp
+        ${CMAKE_SOURCE_DIR}/tools/capture/frame_list.cpp
+        LIBS shell PkgConfig::STB PkgConfig::SDL2 PkgConfig::OPENMPT TIMEOUT 240)
+target_include_directories(test_capture PRIVATE ${CMAKE_SOURCE_DIR})
 add_dependencies(test_capture vornazava-capture vornazava-assets)
 
 vz_script_test(install_entry install.sh WM TIMEOUT 60)

@@ -6,33 +6,31 @@ set -u
 . "$(dirname "$0")/script_lib.sh"
 begin_demo_test "$1" demo-run
 
-# Keys are held for a fifth of a second: one pressed and released before the next frame is never seen down by the
-# frame loop.
-key_hold=0.2
-
 # Starts the demo in the folder $1; sets pid.
 start_demo() { start_in "$1" "$demo"; }
 
 # Answers the start question with a key (Escape: No, Return: Yes).
-answer_start() {
-  wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 100 || { fail "no start question"; return 1; }
-  xdotool key --window "$(window_id "Start FullScreen?")" "$1"
-}
+answer_start() { answer_box "Start FullScreen?" "$1" 300 || { fail "no start question, or it took no $1"; return 1; }; }
 
-# Starts the demo windowed and waits for its window; sets win.
+# Starts the demo windowed and waits for its window to have the keyboard; sets win.
 start_windowed() {
   start_demo "$run"
   answer_start Escape || return 1
-  wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 100 || { fail "no demo window"; return 1; }
-  win=$(window_id "VORNAZAVA2006 Demo")
+  win=$(wait_window "VORNAZAVA2006 Demo" 300) || { fail "no demo window"; return 1; }
   wait_focus "VORNAZAVA2006 Demo"
 }
 
-# Checks that the window titled $1 is in the window manager's fullscreen state (above panels, no frame).
+# True when the window titled $1 is in the window manager's fullscreen state (above panels, no frame).
+fullscreen_state() { xprop -id "$(window_id "$1")" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+
+# Checks that the window titled $1 comes into the window manager's fullscreen state.
 in_fullscreen_state() {
-  xprop -id "$(window_id "$1")" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN \
-    && pass "\"$1\" is in the window manager's fullscreen state" || fail "\"$1\": $(xprop -id "$(window_id "$1")" _NET_WM_STATE)"
+  wait_until 100 fullscreen_state "$1" && pass "\"$1\" is in the window manager's fullscreen state" \
+    || fail "\"$1\": $(xprop -id "$(window_id "$1")" _NET_WM_STATE)"
 }
+
+# True when the X window $1 is minimised (iconic).
+iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
 
 screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
 has_wm=0
@@ -52,24 +50,24 @@ if [ "$has_wm" = 1 ]; then
     [ "$x $y" = "${left:-?} ${top:-?}" ] && [ "${top:-0}" -gt 0 ] && pass "framed window at the top-left" \
       || fail "client at $x,$y with frame $extents"
 
-    press F1
-    if wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ] && [ "$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")")" = "$screen 0 0" ]' 100; then
+    press_until F1 300 window_gone "VORNAZAVA2006 Demo" || fail "F1: the window stayed"
+    if wait_until 300 window_is "VORNA ZAVA 2006 DEMO" "$screen 0 0"; then
       pass "F1 opens fullscreen titled VORNA ZAVA 2006 DEMO covering the screen"
       in_fullscreen_state "VORNA ZAVA 2006 DEMO"
     else
       fail "after F1: $(xwininfo -root -tree | grep VORNA)"
     fi
     wait_focus "VORNA ZAVA 2006 DEMO"
-    press F1
-    if wait_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(geometry "$id" | cut -d" " -f1-2)" = "640 480" ]' 100; then
+    fullscreen=$(window_id "VORNA ZAVA 2006 DEMO")
+    press_until F1 300 window_replaced "VORNA ZAVA 2006 DEMO" "$fullscreen" || fail "second F1: the fullscreen stayed"
+    if wait_until 300 window_is "VORNA ZAVA 2006 DEMO" "640 480"; then
       pass "F1 again opens a window"
     else
       fail "after second F1: $(xwininfo -root -tree | grep VORNA)"
     fi
-    sleep 1
     wait_focus "VORNA ZAVA 2006 DEMO"
-    press Escape
-    wait_exit 100
+    press_until Escape 300 program_ended || fail "Escape: the demo goes on"
+    wait_exit 300
     [ "$status" = 0 ] && pass "Escape exits 0" || fail "Escape exit status $status"
     if [ -s "$SDL_DISKAUDIOFILE" ]; then
       level=$(sox -t raw -r 44100 -e floating-point -b 32 -c 2 "$SDL_DISKAUDIOFILE" -n stats 2>&1 |
@@ -85,46 +83,43 @@ if [ "$has_wm" = 1 ]; then
   # Answering Yes opens the fullscreen display covering the screen.
   start_demo "$run"
   if answer_start Return; then
-    if wait_until '[ "$(geometry "$(window_id "VORNAZAVA2006 Demo")")" = "$screen 0 0" ]' 100; then
+    if wait_until 300 window_is "VORNAZAVA2006 Demo" "$screen 0 0"; then
       pass "Yes opens fullscreen"
       in_fullscreen_state "VORNAZAVA2006 Demo"
     else
       fail "Yes: $(xwininfo -root -tree | grep VORNA)"
     fi
     wait_focus "VORNAZAVA2006 Demo"
-    press Escape
-    wait_exit 100
+    press_until Escape 300 program_ended || fail "Escape in fullscreen: the demo goes on"
+    wait_exit 300
     [ "$status" = 0 ] && pass "Escape in fullscreen exits 0" || fail "fullscreen Escape exit status $status"
   fi
 
-  # Minimised, the demo draws nothing and waits instead of spinning: over 2 s it uses under a tenth of a core, the
-  # tune's rendering included (drawing or spinning it takes a whole core or more).
+  # Minimised, the demo draws nothing and waits instead of spinning: over windows of 2 s it uses under a tenth of a
+  # core once settled, the tune's rendering included (drawing or spinning it takes a whole core or more).
   if start_windowed; then
     xdotool windowminimize "$win"
-    if wait_until 'xprop -id "$win" WM_STATE | grep -q Iconic' 40; then
-      sleep 0.5
-      hz=$(getconf CLK_TCK)
-      before=$(cpu_ticks "$pid"); sleep 2; after=$(cpu_ticks "$pid")
-      used=$(awk -v a="$before" -v b="$after" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 2 * 100 }')
-      awk -v u="$used" 'BEGIN { exit !(u < 10) }' && pass "minimised: ${used} % of a core" \
-        || fail "minimised: ${used} % of a core over 2 s"
+    if wait_until 100 iconic "$win"; then
+      used=$(steady_cpu_percent "$pid" 2)
+      awk -v u="${used%% *}" 'BEGIN { exit !(u < 10) }' && pass "minimised: $used" \
+        || fail "minimised, over windows of 2 s: $used"
     else
       fail "the window did not minimise"
     fi
     kill -s TERM "$pid"
-    wait_exit 100
+    wait_exit 300
   fi
 
   # Closing through the window manager (Alt+F4 is openbox's close) and by signals.
   if start_windowed; then
-    xdotool key alt+F4
-    wait_exit 100
+    press_until alt+F4 300 program_ended || fail "Alt+F4: the demo goes on"
+    wait_exit 300
     [ "$status" = 0 ] && pass "window manager close exits 0" || fail "close exit status $status"
   fi
   for signal in TERM INT; do
     if start_windowed; then
       kill -s "$signal" "$pid"
-      wait_exit 100
+      wait_exit 300
       [ "$status" = 0 ] && pass "SIG$signal exits 0" || fail "SIG$signal exit status $status"
     fi
   done
@@ -161,14 +156,14 @@ if [ "$has_wm" = 1 ]; then
     else
       fail "$hostile: no box from the reader"
     fi
-    wait_exit 100
+    wait_exit 300
     [ "$status" = 1 ] && pass "$hostile: exits 1 after the box" || fail "$hostile: exit status $status"
   done
 else
   # No window manager: the layer itself turns Alt+F4 into the close request.
   if start_windowed; then
-    xdotool key alt+F4
-    wait_exit 100
+    press_until alt+F4 300 program_ended || fail "Alt+F4: the demo goes on"
+    wait_exit 300
     [ "$status" = 0 ] && pass "Alt+F4 exits 0" || fail "Alt+F4 exit status $status"
   fi
 fi

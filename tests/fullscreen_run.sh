@@ -10,7 +10,6 @@ set -u
 . "$(dirname "$0")/script_lib.sh"
 begin_demo_test "$1" fullscreen-run
 openings=${OPENINGS:-10}
-key_hold=0.2
 log=$work/present.log
 shim=$build/libvz-present-log.so
 [ -f "$shim" ] || { echo "fullscreen_run.sh: no $shim"; exit 2; }
@@ -26,30 +25,14 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && has_wm
 # A green desktop: a window without a picture, or with one that does not cover it, shows it.
 xsetroot -solid '#00ff00'
 
-# True when the window titled $1 has the screen's size at 0,0.
-covers() {
-  local id
-  id=$(window_id "$1")
-  [ -n "$id" ] && [ "$(geometry "$id")" = "$screen_w $screen_h 0 0" ]
-}
-
 # Waits for a window titled $1 of the screen's size at 0,0 and prints its id.
 wait_fullscreen() {
-  wait_until 'covers "'"$1"'"' 100 || return 1
+  wait_until 300 window_is "$1" "$screen_w $screen_h 0 0" || return 1
   window_id "$1"
 }
 
-# Presses F1 until the command $1 succeeds; again only while the window $2 it was to leave is still there (a press
-# lost on a busy machine), three presses at most.
-switch_until() {
-  local try
-  for try in 1 2 3; do
-    press F1
-    wait_until "$1" 100 && return 0
-    xwininfo -id "$2" >/dev/null 2>&1 || { wait_until "$1" 100; return; }
-  done
-  return 1
-}
+# True when the log has a picture of the X window $1 (0x...).
+presented() { awk -v id="$1" '$2 == id { found = 1 } END { exit !found }' "$log"; }
 
 # Counts the logged pictures of the fullscreen windows whose ids are in $work/fullscreen_ids (one a line) that do not
 # cover their window, and sets partial and shown (how many pictures those windows showed at all).
@@ -71,9 +54,7 @@ count_partial() {
 export SDL_DISKAUDIOFILE=/dev/null
 (cd "$run" && exec env PRESENT_LOG="$log" LD_PRELOAD="$preload" setsid "$demo" >"$work/out" 2>"$work/err") &
 pid=$!
-box=$(wait_window "Start FullScreen?" 200) || fail "no start question"
-sleep 0.3
-xdotool key --window "$box" Return
+answer_box "Start FullScreen?" Return 300 || fail "no start question, or it took no Return"
 opened=0
 if id=$(wait_fullscreen "VORNAZAVA2006 Demo"); then
   pass "Yes: the window covers the screen at 0,0"
@@ -87,20 +68,19 @@ if [ "$has_wm" = 1 ]; then
   # F1 to the window and back: each return to fullscreen is one more opening.
   wait_focus "VORNAZAVA2006 Demo"
   while [ "$opened" -ge 1 ] && [ "$opened" -lt "$openings" ]; do
-    sleep 0.5
-    switch_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(geometry "$id" | cut -d" " -f1-2)" = "640 480" ]' "$id" \
+    press_until F1 300 window_destroyed "$id" || { fail "F1 to the window, after $opened openings: no switch"; break; }
+    wait_until 300 window_is "VORNA ZAVA 2006 DEMO" "640 480" \
       || { fail "F1 to the window, after $opened openings"; break; }
-    windowed=$(window_id "VORNA ZAVA 2006 DEMO")
     wait_focus "VORNA ZAVA 2006 DEMO"
-    sleep 0.5
-    switch_until 'covers "VORNA ZAVA 2006 DEMO"' "$windowed" \
-      || { fail "F1 to fullscreen, after $opened openings"; break; }
-    id=$(wait_fullscreen "VORNA ZAVA 2006 DEMO")
+    windowed=$(window_id "VORNA ZAVA 2006 DEMO")
+    press_until F1 300 window_destroyed "$windowed" || { fail "F1 to fullscreen, after $opened openings: no switch"; break; }
+    id=$(wait_fullscreen "VORNA ZAVA 2006 DEMO") || { fail "F1 to fullscreen, after $opened openings"; break; }
     printf '0x%x\n' "$id" >>"$work/fullscreen_ids"
     opened=$((opened + 1))
     wait_focus "VORNA ZAVA 2006 DEMO"
   done
-  sleep 0.5
+  # the last opening has shown its pictures before the program is ended
+  [ "$opened" -ge 1 ] && wait_until 100 presented "$(printf '0x%x' "$id")"
 else
   # Without a window manager: the floor glides in over its first 700 frames; then the lit floor reaches the picture's
   # bottom corners, which are the screen's on a 4:3 screen. The floor is grey, the desktop green: red tells them apart.
@@ -109,7 +89,7 @@ else
     convert "$work/shot.png" -crop "$((screen_w / 16))x$((screen_h / 32))+$((screen_w - screen_w / 16 - 4))+$((screen_h - screen_h / 32 - 4))" \
       +repage -channel R -separate -format '%[fx:mean]' info: | awk '{ exit !($1 > 0.1) }'
   }
-  if [ "$opened" = 1 ] && wait_until bottom_right_lit 600; then
+  if [ "$opened" = 1 ] && wait_until 600 bottom_right_lit; then
     pass "the picture reaches the screen's bottom right"
   else
     fail "the picture's bottom right is dark"
@@ -117,7 +97,7 @@ else
   fi
 fi
 kill -TERM "$pid"
-wait_exit 100
+wait_exit 300
 [ "$status" = 0 ] && pass "the demo exits 0" || { fail "exit status $status"; tail -20 "$work/err"; }
 
 count_partial

@@ -3,14 +3,9 @@
 # desktop entry valid, the installed command working from any folder and the program itself saying where it looked.
 # Usage: install.sh BUILD_DIR   (run through with-display.sh with a window manager)
 set -u
-build=$1
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/vz-install.XXXXXX)
-failures=0
-passes=0
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/script_lib.sh"
+begin_demo_test "$1" install
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 # Runs the Makefile of the sources on this build, without building again, with the data from $work/run.
 run_make() { make -s -C "$source_dir" -o assets -o demo BUILD="$build" RUN_DIR="$work/run" "$@" >>"$work/make.log" 2>&1; }
@@ -87,18 +82,13 @@ if install_and_check "$prefix" real; then
   # Started as the desktop entry starts it: past the tune (the start question comes after it) and the pictures
   # (the window is made after them), then Escape ends it normally.
   start_in "$data_path" "$exec_path"
-  if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 150; then
+  if answer_box "Start FullScreen?" Escape 300; then
     pass "from the entry: the tune loads and the start question is asked"
-    xdotool key --window "$(window_id "Start FullScreen?")" Escape
-    if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 150; then
+    if wait_window "VORNAZAVA2006 Demo" 300 >/dev/null; then
       pass "the pictures load and the demo's window opens"
-      wait_until 'id=$(window_id "VORNAZAVA2006 Demo"); [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
-        || echo "note: the demo window did not get the focus"
-      sleep 0.5
-      xdotool keydown Escape
-      sleep 0.2
-      xdotool keyup Escape
-      wait_exit 100
+      wait_focus "VORNAZAVA2006 Demo"
+      press_until Escape 300 program_ended || fail "Escape: the installed demo goes on"
+      wait_exit 300
       [ "$status" = 0 ] && pass "Escape ends the installed demo with status 0" || fail "exit status $status"
       [ -z "$(window_id "Error")" ] || fail "an Error box was shown"
     else
@@ -112,10 +102,10 @@ if install_and_check "$prefix" real; then
   # The command typed in any other folder starts the demo all the same.
   mkdir -p "$work/elsewhere"
   start_in "$work/elsewhere" "$prefix/bin/vornazava"
-  if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 150; then
+  if wait_window "Start FullScreen?" 300 >/dev/null; then
     pass "the command typed in another folder finds the tune"
     kill -s TERM "$pid"
-    wait_exit 50
+    wait_exit 300
     [ "$status" = 0 ] || fail "SIGTERM at the start question: status $status"
   else
     fail "the command in another folder: $(cat "$work/err")"
@@ -124,9 +114,8 @@ if install_and_check "$prefix" real; then
 
   # The program itself started there says where it looked for the tune, in a box and on standard error.
   start_in "$work/elsewhere" "$prefix/lib/vornazava/vornazava"
-  if wait_until '[ -n "$(window_id "ERROR")" ]' 150; then
-    xdotool key --window "$(window_id "ERROR")" Return
-    wait_exit 50
+  if answer_box "ERROR" Return 300; then
+    wait_exit 300
     [ "$status" = 1 ] && grep -qF "the tune \"$work/elsewhere/XMAS2.MOD\" could not be loaded" "$work/err" \
       && pass "the program in another folder names the tune's full path and exits 1" \
       || fail "the program in another folder: status $status, $(cat "$work/err")"
@@ -136,6 +125,23 @@ if install_and_check "$prefix" real; then
   fi
 
   uninstall_and_check "$prefix"
+fi
+
+# Into a prefix that other programs share: uninstall leaves their entry, their icon and the caches that still serve
+# them, refreshed without the demo.
+shared=$work/shared
+mkdir -p "$shared/share/applications" "$shared/share/icons/hicolor/48x48/apps"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\nMimeType=text/x-other;\n' \
+  >"$shared/share/applications/other.desktop"
+cp "$build/icon/vornazava-48.png" "$shared/share/icons/hicolor/48x48/apps/other.png"
+if run_make install PREFIX="$shared" && run_make uninstall PREFIX="$shared"; then
+  left=$(cd "$shared" && find . -type f | sort | tr '\n' ' ')
+  [ "$left" = "./share/applications/mimeinfo.cache ./share/applications/other.desktop ./share/icons/hicolor/48x48/apps/other.png ./share/icons/hicolor/icon-theme.cache " ] \
+    && ! grep -aq vornazava "$shared/share/icons/hicolor/icon-theme.cache" \
+    && pass "uninstall in a shared prefix keeps the others' files and caches, without the demo" \
+    || fail "left in the shared prefix: $left"
+else
+  fail "make install or uninstall in the shared prefix: $(tail -3 "$work/make.log")"
 fi
 
 echo "$passes passed, $failures failed"

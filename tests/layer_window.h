@@ -1,9 +1,12 @@
 // layer_window.h -- for the tests that open windows through the layer: their class, the framed 640 x 480 window, the
-// pixel format and current GL context on its device context, and window events queued for it.
+// pixel format and current GL context on its device context, window events queued for it, and handing out messages.
 #pragma once
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/win32.h"
 
@@ -80,4 +83,30 @@ inline void PushWindowEvent(Uint8 what)
     event.window.event = what;
     event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     SDL_PushEvent(&event);
+}
+
+// Hands every waiting message to its window procedure, as the demo's loop does.
+inline void DispatchWaiting()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Hands out messages as they come until the condition holds, for up to the given time (a loaded machine may take
+// seconds to deliver what the window system sends); true when it held.
+template <typename Condition>
+bool DispatchUntil(Condition done, std::chrono::milliseconds most = std::chrono::seconds(20))
+{
+    const auto until = std::chrono::steady_clock::now() + most;
+    for (;;) {
+        DispatchWaiting();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }

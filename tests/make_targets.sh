@@ -3,13 +3,9 @@
 # runs, `make` builds the programs and says what to run next, `make video` says where the video is.
 # Usage: make_targets.sh BUILD_DIR   (run through with-display.sh with a window manager; BUILD_DIR is not used)
 set -u
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/vz-make-targets.XXXXXX)
-failures=0
-passes=0
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/script_lib.sh"
+begin_demo_test "$1" make-targets
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 # The build folder named relative to the sources, as BUILD is by default, so that the paths it prints show
 # whether they are made absolute.
@@ -25,17 +21,15 @@ built() { (cd "$build" && ls -1 vornazava* test_* vz-* bench_* 2>/dev/null | gre
 (exec setsid make -s -C "$source_dir" BUILD="$relative" RUN_DIR="$relative/run" JOBS="$jobs" run \
   >"$work/out" 2>"$work/err") &
 pid=$!
-if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 3000; then
+if wait_window "Start FullScreen?" 3000 >/dev/null; then
   pass "make run builds and starts the demo"
   [ "$(built)" = "vornazava vornazava-assets " ] && pass "make run builds only the demo and the asset maker" \
     || fail "make run built: $(built)"
   [ -f "$build/run/XMAS2.MOD" ] && pass "make run makes the data" || fail "no data in $build/run"
-  xdotool key --window "$(window_id "Start FullScreen?")" Escape
-  if wait_until 'id=$(window_id "VORNAZAVA2006 Demo"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 150; then
-    sleep 0.3
-    xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-  fi
-  wait_exit 100
+  answer_box "Start FullScreen?" Escape || fail "the start question took no Escape"
+  wait_window "VORNAZAVA2006 Demo" 300 >/dev/null && wait_focus "VORNAZAVA2006 Demo" &&
+    { press_until Escape 300 program_ended || fail "Escape: the demo goes on"; }
+  wait_exit 300
   [ "$status" = 0 ] && pass "the demo started by make run ends with Escape, status 0" || fail "make run: status $status"
 else
   fail "make run started no demo: $(tail -5 "$work/err")"

@@ -2,13 +2,9 @@
 # make_video.sh -- `make run` on a machine with no display: it renders the demo's video instead and says where it is.
 # Usage: make_video.sh BUILD_DIR
 set -u
-build=$1
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/vz-make-video.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
 . "$(dirname "$0")/script_lib.sh"
+begin_demo_test "$1" make-video
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 "$build/vornazava-assets" "$work/run" >/dev/null || { echo "FAIL: the asset maker"; exit 1; }
 video=$work/vornazava.mp4

@@ -8,21 +8,19 @@ set -u
 begin_demo_test "$1" boxes KILL
 
 # Waits for the box titled $1 and sets box to its id.
-wait_box() {
-  wait_until '[ -n "$(window_id "'"$1"'")" ]' 150 || { fail "no box \"$1\": $(cat "$work/err")"; return 1; }
-  box=$(window_id "$1")
-  sleep 0.3
+wait_box() { box=$(wait_window "$1" 300) || { fail "no box \"$1\": $(cat "$work/err")"; return 1; }; }
+
+# Closes the box titled $1 with its close button (openbox's Alt+F4 on the focused box), held until the box is gone.
+close_box() {
+  timeout 5 xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
+  press_until alt+F4 200 window_gone "$1"
 }
 
 # The box's helper processes: the children of the demo.
 helpers() { pgrep -P "$pid" | tr '\n' ' '; }
 
-# True when none of the processes $1 is left.
-all_gone() {
-  local p
-  for p in $1; do process_gone "$p" || return 1; done
-  return 0
-}
+# True when the box titled $1 and the processes $2 are all gone.
+box_and_helpers_gone() { window_gone "$1" && all_gone "$2"; }
 
 # Waits up to $1 tenths of a second for the demo to end; sets status, and opened=1 when the demo window appeared.
 wait_exit_watching() {
@@ -30,7 +28,7 @@ wait_exit_watching() {
   opened=0
   while [ "$tries" -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
     [ -n "$(window_id "VORNAZAVA2006 Demo")" ] && opened=1
-    sleep 0.05
+    sleep 0.1
     tries=$((tries - 1))
   done
   wait_exit 1
@@ -40,36 +38,35 @@ wait_exit_watching() {
 # answers No: a 640 x 480 window, nothing printed.
 start_in "$run" "$demo"
 if wait_box "Start FullScreen?"; then
-  xdotool windowactivate --sync "$box" 2>/dev/null
-  xdotool key alt+F4
-  if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 150; then
-    size=$(xwininfo -id "$(window_id "VORNAZAVA2006 Demo")" | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
+  close_box "Start FullScreen?" || fail "the start question stayed after its close button"
+  if window=$(wait_window "VORNAZAVA2006 Demo" 300); then
+    size=$(geometry "$window" | cut -d' ' -f1-2)
     [ "$size" = "640 480" ] && pass "the closed start question answers No: a 640 x 480 window" \
       || fail "after closing the start question the window is $size"
-    wait_until 'id=$(window_id "VORNAZAVA2006 Demo"); [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100
-    xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+    wait_focus "VORNAZAVA2006 Demo"
+    press_until Escape 300 program_ended || fail "Escape: the demo goes on"
   else
     fail "no window after closing the start question"
   fi
-  wait_exit 100
+  wait_exit 300
   [ "$status" = 0 ] && pass "then Escape exits 0" || fail "exit status $status"
   grep -v '^CRITICAL: ' "$work/err" | grep -q . && fail "printed: $(cat "$work/err")" \
     || pass "closing the start question prints nothing"
 fi
 
-# SIGTERM and SIGINT while the start question is open: the program ends within a second with status 0, without
-# opening its window, and the box and its helper go with it. Ctrl+C in a terminal sends SIGINT to the helper too.
+# SIGTERM and SIGINT while the start question is open: the program ends at once (within 5 s on a loaded machine)
+# with status 0, without opening its window, and the box and its helper go with it. Ctrl+C in a terminal sends SIGINT to the helper too.
 for signal in TERM INT INT-to-the-group; do
   start_in "$run" "$demo"
   wait_box "Start FullScreen?" || continue
   kids=$(helpers)
   [ -n "$kids" ] || echo "note: no helper process seen for the box"
   if [ "$signal" = INT-to-the-group ]; then kill -s INT -- -"$pid"; else kill -s "$signal" "$pid"; fi
-  wait_exit_watching 20
+  wait_exit_watching 50
   [ "$status" = 0 ] && pass "SIG$signal at the start question exits 0 at once" \
     || fail "SIG$signal at the start question: status $status"
   [ "$opened" = 0 ] && pass "SIG$signal: the window is never opened" || fail "SIG$signal: the window was opened"
-  wait_until '[ -z "$(window_id "Start FullScreen?")" ]' 10 && all_gone "$kids" \
+  wait_until 50 box_and_helpers_gone "Start FullScreen?" "$kids" \
     && pass "SIG$signal: the box and its helper are gone" || fail "SIG$signal: the box or helper $kids is left"
 done
 
@@ -79,8 +76,8 @@ for signal in HUP QUIT KILL; do
   wait_box "Start FullScreen?" || continue
   kids=$(helpers)
   kill -s "$signal" "$pid"
-  wait_exit 20
-  if wait_until '[ -z "$(window_id "Start FullScreen?")" ] && all_gone "'"$kids"'"' 20; then
+  wait_exit 100
+  if wait_until 50 box_and_helpers_gone "Start FullScreen?" "$kids"; then
     pass "SIG$signal: no box and no helper process is left"
   else
     fail "SIG$signal: left behind: box ${box}, helpers $(for k in $kids; do process_gone "$k" || echo "$k"; done)"
@@ -94,15 +91,14 @@ mkdir -p "$work/no-floor"
 cp -r "$run/texture" "$run/XMAS2.MOD" "$work/no-floor/"
 rm "$work/no-floor/texture/image1.bmp"
 start_in "$work/no-floor" "$demo"
-if wait_box "Start FullScreen?"; then
-  xdotool key --window "$box" Escape
+if answer_box "Start FullScreen?" Escape 300; then
   if wait_box "Error"; then
     kids=$(helpers)
     kill -s TERM "$pid"
-    wait_exit 20
+    wait_exit 100
     [ "$status" = 1 ] && pass "SIGTERM at the picture loader's box ends the program as its failure does" \
       || fail "SIGTERM at the picture loader's box: status $status"
-    wait_until '[ -z "$(window_id "Error")" ] && all_gone "'"$kids"'"' 10 \
+    wait_until 50 box_and_helpers_gone "Error" "$kids" \
       && pass "the loader's box and its helper are gone" || fail "the loader's box or helper $kids is left"
   fi
 fi
@@ -114,9 +110,8 @@ cp -r "$run/texture" "$work/no-tune/"
 for close in Return alt+F4; do
   start_in "$work/no-tune" "$demo"
   if wait_box "ERROR"; then
-    xdotool windowactivate --sync "$box" 2>/dev/null
-    xdotool key "$close"
-    wait_exit 50
+    if [ "$close" = alt+F4 ]; then close_box "ERROR"; else answer_box "ERROR" "$close"; fi || fail "the ERROR box stayed"
+    wait_exit 300
     [ "$status" = 1 ] && pass "no tune: an ERROR box, closed with $close, then exit 1" \
       || fail "no tune, box closed with $close: status $status"
   fi
@@ -127,9 +122,8 @@ done
 export SDL_AUDIODRIVER=no-such-output
 start_in "$run" "$demo"
 if wait_box "ERROR"; then
-  xdotool windowactivate --sync "$box" 2>/dev/null
-  xdotool key Return
-  wait_exit 50
+  answer_box "ERROR" Return || fail "the ERROR box took no Return"
+  wait_exit 300
   [ "$status" = 1 ] && grep -q 'no sound output could be opened' "$work/err" \
     && pass "no sound output: an ERROR box, the line on standard error, exit 1" \
     || fail "no sound output: status $status, $(cat "$work/err")"
@@ -144,7 +138,7 @@ for displays in "none" "DISPLAY=:4711" "WAYLAND_DISPLAY=vz-nobody" "DISPLAY=:471
   [ "$displays" = none ] || read -ra names <<<"$displays"
   (cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "${names[@]}" setsid "$demo" >"$work/out" 2>"$work/err") &
   pid=$!
-  wait_exit 100
+  wait_exit 300
   [ "$status" = 1 ] && [ "$(cat "$work/out" "$work/err")" = "vornazava: no display could be opened" ] \
     && pass "display $displays: exit 1 and only the line that says so" \
     || fail "display $displays: status $status, printed: $(cat "$work/out" "$work/err")"

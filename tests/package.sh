@@ -3,13 +3,9 @@
 # the games layout; as root it is installed with apt, started from / as the menu starts it, and purged without a trace.
 # Usage: package.sh BUILD_DIR   (run through with-display.sh with a window manager; BUILD_DIR gives the version)
 set -u
-build=$1
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$(dirname "$0")/script_lib.sh"
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-package.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
+begin_demo_test "$1" package
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 version=$("$build/vornazava-assets" --version | sed 's/^vornazava-assets //')
 arch=$(dpkg --print-architecture)
@@ -35,10 +31,9 @@ fi
 
 # The games layout, the menu's files and the manual pages.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\.||' >"$work/listed"
+data_files=$(awk '!/^#/ && NF == 2 {print $2}' "$source_dir/data/files.txt")
 for path in /usr/games/vornazava /usr/games/vornazava-capture /usr/lib/games/vornazava/vornazava \
-  /usr/share/games/vornazava/XMAS2.MOD /usr/share/games/vornazava/texture/image1.bmp \
-  /usr/share/games/vornazava/texture/image2.bmp /usr/share/games/vornazava/texture/image3.bmp \
-  /usr/share/applications/vornazava.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
+  $(for f in $data_files; do echo "/usr/share/games/vornazava/$f"; done) /usr/share/applications/vornazava.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
   /usr/share/icons/hicolor/48x48/apps/vornazava.png /usr/share/icons/hicolor/256x256/apps/vornazava.png \
   /usr/share/man/man6/vornazava.6.gz /usr/share/man/man6/vornazava-capture.6.gz /usr/share/doc/vornazava/copyright; do
   grep -qxF "$path" "$work/listed" || echo "$path"
@@ -80,7 +75,7 @@ else
 
     # The menu starts the command from any folder; it finds its data all the same.
     start_in / /usr/games/vornazava
-    viewer_session 'answer_box "Start FullScreen?" Escape'
+    viewer_session 600 answer_box "Start FullScreen?" Escape
 
     # The installed capture reads the installed data; its pictures land where it was started.
     mkdir "$work/shots"

@@ -1,11 +1,11 @@
-# script_lib.sh -- what the whole-program scripts share: pass and fail counts, bounded waits, windows by title and
-# their geometry and focus, key presses, starting and ending the program, answering its boxes, its processor time and
-# memory. Sourced by the test scripts (they set failures=0 and passes=0 first, or call begin_demo_test) and by the
+# script_lib.sh -- what the whole-program scripts share: pass and fail counts, bounded waits for an effect, windows by
+# title and their geometry and focus, key presses held until their effect, starting and ending the program, answering
+# its boxes, its processor time and memory. Sourced by the test scripts (they set failures=0 and passes=0 first, or call begin_demo_test) and by the
 # measuring scripts of bench/; needs xwininfo and xdotool.
 
 # Sets up a test of the built demo in build folder $1: build, demo, run (the folder it runs in), the counts at zero,
 # and work, a fresh folder /tmp/vz-$2.XXXXXX. When the script ends, a program it started ($pid) is sent signal $3
-# (default TERM) with its process group, and work is removed.
+# (default TERM) with its process group, the functions given to at_exit run, and work is removed.
 begin_demo_test() {
   build=$1
   demo=$build/vornazava
@@ -13,22 +13,43 @@ begin_demo_test() {
   failures=0
   passes=0
   work=$(mktemp -d "/tmp/vz-$2.XXXXXX")
-  trap '[ -n "${pid:-}" ] && kill -'"${3:-TERM}"' -- -"$pid" 2>/dev/null; rm -rf "$work"' EXIT
+  end_signal=${3:-TERM}
+  at_exit_functions=()
+  trap end_demo_test EXIT
+}
+
+# Adds the function $1 to what the end of a demo test runs.
+at_exit() { at_exit_functions+=("$1"); }
+
+# The end of a demo test: the started program and its process group, the at_exit functions, the work folder.
+end_demo_test() {
+  local function
+  [ -n "${pid:-}" ] && kill -"$end_signal" -- -"$pid" 2>/dev/null
+  for function in "${at_exit_functions[@]}"; do "$function"; done
+  rm -rf "$work"
 }
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; passes=$((passes + 1)); }
 
-# Waits up to $2 tenths of a second for the command in $1 to succeed.
+# Waits up to $1 tenths of a second for the command $2 (with its arguments) to succeed; tries it at least once.
 wait_until() {
-  local tries=$2
+  local tries=$1
+  shift
+  case "$tries" in
+    "" | *[!0-9]*) echo "wait_until: a deadline in tenths of a second comes first, not \"$tries\"" >&2; return 2 ;;
+  esac
+  "$@" >/dev/null 2>&1 && return 0
   while [ "$tries" -gt 0 ]; do
-    eval "$1" >/dev/null 2>&1 && return 0
     sleep 0.1
+    "$@" >/dev/null 2>&1 && return 0
     tries=$((tries - 1))
   done
   return 1
 }
+
+# True when the command $1... fails: the opposite condition, for wait_until.
+fails() { ! "$@"; }
 
 # The id of the top-level client window with this exact title, from the window tree (message boxes included).
 window_id() { xwininfo -root -tree | grep -F "\"$1\":" | awk '{print $1}' | tail -1; }
@@ -40,10 +61,37 @@ geometry() {
     END{print w, h, x, y}'
 }
 
-# Waits until the window with this title has the keyboard focus, so that key presses reach it.
+# True when a window titled $1 exists, or when none does.
+window_exists() { [ -n "$(window_id "$1")" ]; }
+window_gone() { [ -z "$(window_id "$1")" ]; }
+
+# True when the window titled $1 is $2 (width and height, or the whole geometry "w h x y").
+window_is() {
+  local id
+  id=$(window_id "$1")
+  [ -n "$id" ] && [[ "$(geometry "$id")" == "$2"* ]]
+}
+
+# True when the X window $1 no longer exists.
+window_destroyed() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+
+# True when the window titled $1 is no longer the X window $2: it is gone, or another has its title.
+window_replaced() { [ "$(window_id "$1")" != "$2" ]; }
+
+# True when the window titled $1 has the keyboard focus.
+has_focus() {
+  local id
+  id=$(window_id "$1")
+  [ -n "$id" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(printf %d "$id")" ]
+}
+
+# Waits up to $2 tenths of a second (default 200) until the window titled $1 has the keyboard focus, so that key
+# presses reach it; fails, counted and with a line that says so, when the focus never comes.
 wait_focus() {
-  wait_until 'id=$(window_id "'"$1"'"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
-    || echo "note: \"$1\" did not get the focus"
+  wait_until "${2:-200}" has_focus "$1" && return 0
+  fail "\"$1\" did not get the keyboard focus within $((${2:-200} / 10)) s (it is on \"$(xdotool getwindowfocus \
+    getwindowname 2>/dev/null)\")"
+  return 1
 }
 
 # Presses key $1 as a person does, into whatever has the keyboard, held for $key_hold seconds (a tenth by default).
@@ -53,19 +101,48 @@ press() {
   xdotool keyup "$1"
 }
 
+# Presses key $1 into whatever has the keyboard and holds it until the command $3... succeeds, for up to $2 tenths
+# of a second; fails when the effect never shows. The program reads its keys once a frame, so a key held until its
+# effect shows is seen however slow its frames are; the display has no key repeat, so the held key is one press. A
+# press that shows nothing for $press_again tenths (default 100: one made before the window took keys) is released
+# and made again.
+press_until() {
+  local key=$1 tries=$2 held
+  shift 2
+  while [ "$tries" -gt 0 ]; do
+    xdotool keydown "$key"
+    held=0
+    while [ "$held" -lt "${press_again:-100}" ] && [ "$tries" -gt 0 ]; do
+      if "$@" >/dev/null 2>&1; then
+        xdotool keyup "$key"
+        return 0
+      fi
+      sleep 0.1
+      held=$((held + 1))
+      tries=$((tries - 1))
+    done
+    xdotool keyup "$key"
+  done
+  "$@" >/dev/null 2>&1
+}
+
 # Waits up to $2 tenths of a second (default 200) for a window titled $1 and prints its id; fails when none comes.
 wait_window() {
-  wait_until '[ -n "$(window_id "'"$1"'")" ]' "${2:-200}" || return 1
+  wait_until "${2:-200}" window_exists "$1" || return 1
   window_id "$1"
 }
 
 # Answers the box titled $1 with key $2 (Return for Yes or OK, Escape for No) once it has come, waiting up to $3
-# tenths of a second (default 200) for it; fails when no such box comes.
+# tenths of a second (default 200) for it; the key goes to the box itself, again every two seconds until the box is
+# gone (a box just mapped may not take keys yet), for up to 20 s. Fails when no such box comes or it stays.
 answer_box() {
-  local id
+  local id try
   id=$(wait_window "$1" "${3:-200}") || return 1
-  sleep 0.2
-  xdotool key --window "$id" "$2"
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool key --window "$id" "$2" 2>/dev/null
+    wait_until 20 window_gone "$1" && return 0
+  done
+  return 1
 }
 
 # Answers the box titled $1 with key $2 like answer_box, and again while it is still there: a box just mapped may not
@@ -85,11 +162,11 @@ answer_box_until_gone() {
 # that Wine has just mapped may not take keys yet. Only for keys that the window behind the box ignores.
 answer_until_gone() {
   local try
-  for try in 1 2 3 4 5; do
-    [ -n "$(window_id "$1")" ] || return 0
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    window_exists "$1" || return 0
     timeout 5 xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
     press "$2"
-    wait_until '[ -z "$(window_id "'"$1"'")" ]' 30 && return 0
+    wait_until 30 window_gone "$1" && return 0
   done
   return 1
 }
@@ -101,10 +178,13 @@ start_in() {
   pid=$!
 }
 
+# True when the started program ($pid) has ended.
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
 # Waits up to $1 tenths of a second for the started program ($pid) to end and sets status to its exit status;
 # fails, with status "running", when it goes on (it is left running).
 wait_end() {
-  if wait_until "! kill -0 $pid" "$1"; then
+  if wait_until "$1" program_ended; then
     wait "$pid"
     status=$?
     return 0
@@ -152,19 +232,51 @@ process_gone() {
   [ -z "$state" ] || [ "$state" = Z ]
 }
 
-# The viewer's shortest session with the program just started ($pid, its output in $work): the start question comes,
-# the command in $1 answers it No, the demo's window opens, and Escape in it ends the program with status 0. Each
-# step counts as a pass or a failure; $2 (default 600) bounds the wait for the question in tenths of a second.
+# True when every process of the list $1 has ended.
+all_gone() {
+  local p
+  for p in $1; do process_gone "$p" || return 1; done
+  return 0
+}
+
+# The share of a core in per cent that process $1 uses, measured over windows of $2 seconds until two windows in a
+# row agree within two points (at most eight windows); prints the last window's share, and the earlier ones after
+# it, and fails when no two agreed. A program that is still settling (a minimise it has not yet taken in, a loaded
+# machine's catch-up) shows in the first windows only.
+steady_cpu_percent() {
+  local hz before after share last="" seen="" window
+  hz=$(getconf CLK_TCK)
+  for window in 1 2 3 4 5 6 7 8; do
+    before=$(cpu_ticks "$1") || return 1
+    sleep "$2"
+    after=$(cpu_ticks "$1") || return 1
+    share=$(awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", (b - a) / hz / s * 100 }')
+    if [ -n "$last" ] && awk -v a="$last" -v b="$share" 'BEGIN { d = a - b; exit !(d <= 2 && d >= -2) }'; then
+      echo "$share % of a core (the windows before:$seen %)"
+      return 0
+    fi
+    seen="$seen $share"
+    last=$share
+  done
+  echo "$share % of a core (no two windows agreed:$seen %)"
+  return 1
+}
+
+# The viewer's shortest session with the program just started ($pid, its output in $work): the start question comes
+# within $1 tenths of a second, the command $2... answers it No, the demo's window opens, and Escape in it ends the
+# program with status 0. Each step counts as a pass or a failure.
 viewer_session() {
-  if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' "${2:-600}"; then
+  local deadline=$1
+  shift
+  if wait_window "Start FullScreen?" "$deadline" >/dev/null; then
     pass "the start question is asked"
   else
     fail "no start question: $(tail -3 "$work/err")"
     wait_exit 10
     return 1
   fi
-  eval "$1"
-  if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 300; then
+  "$@" || fail "the start question took no No"
+  if wait_window "VORNAZAVA2006 Demo" 300 >/dev/null; then
     pass "No opens the demo's window"
   else
     fail "no demo window after No: $(tail -3 "$work/err")"
@@ -172,8 +284,7 @@ viewer_session() {
     return 1
   fi
   wait_focus "VORNAZAVA2006 Demo"
-  sleep 0.5
-  key_hold=0.2 press Escape
-  wait_exit 100
+  press_until Escape 300 program_ended || fail "Escape: the demo goes on"
+  wait_exit 300
   [ "$status" = 0 ] && pass "Escape ends it with status 0" || fail "after Escape: status $status, $(tail -3 "$work/err")"
 }

@@ -4,12 +4,14 @@
 
 #include <GL/gl.h>
 #include <fcntl.h>
+#include <libopenmpt/libopenmpt.hpp>
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +24,13 @@
 
 #include "data/data_files.h"
 #include "small_disk.h"
+#include "platform/sdl/tool_switches.h"
 #include "platform/seams.h"
 #include "platform/win32.h"
 #include "scene/frame.h"
 #include "shell/demo_window.h"
+#include "tests/layer_window.h"
+#include "tools/capture/tune_audio.h"
 
 extern char** environ;
 
@@ -217,15 +222,20 @@ std::string CheckedFrameList()
     return list;
 }
 
-TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
+// The capture drawn on the X display, and without one (SDL's offscreen video): two cases, run side by side.
+struct CaptureSide {
+    const char* name;
+    EnvChanges changes;  // of the capture's environment
+};
+
+class CaptureFrames : public Capture, public ::testing::WithParamInterface<CaptureSide> {};
+
+TEST_P(CaptureFrames, AreThoseTheDemoDrawsInItsOwnWindow)
 {
-    fs::path shots = MakeFolder("window-shots");
-    fs::path headless = MakeFolder("headless-shots");
-    Finished captured = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", shots.string()}, data);
+    fs::path shots = MakeFolder("shots");
+    Finished captured = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", shots.string()}, data,
+                                   GetParam().changes);
     ASSERT_EQ(captured.status, 0) << captured.err;
-    Finished offscreen = RunProgram({kCapture, "--frames", CheckedFrameList(), "--png", headless.string()}, data,
-                                    {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
-    ASSERT_EQ(offscreen.status, 0) << offscreen.err;
 
     std::vector<std::string> expectedNames;
     char name[32];
@@ -234,20 +244,17 @@ TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
         expectedNames.push_back(name);
     }
     EXPECT_EQ(FileNames(shots), expectedNames);
-    EXPECT_EQ(FileNames(headless), expectedNames);
 
     ASSERT_EQ(chdir(data.c_str()), 0);
     SeamReset();
     SeamSilenceBoxes(true);
+    // the frames are compared, not watched: drawn as fast as the machine can, as the capture draws its own
+    LayerPaceFrames(false);
     ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", kWidth, kHeight, 16, false));
     std::vector<unsigned char> bottomUp(static_cast<size_t>(kWidth) * kHeight * 3), drawn(bottomUp.size());
     size_t next = 0;
     for (int frame = 1; frame <= kCheckedFrames.back(); ++frame) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+        DispatchWaiting();
         ASSERT_TRUE(RenderFrame());
         if (kCheckedFrames[next] == frame) {
             glReadBuffer(GL_BACK);
@@ -258,18 +265,22 @@ TEST_F(Capture, FramesAreThoseTheDemoDrawsInItsOwnWindow)
                 std::memcpy(&drawn[static_cast<size_t>(row) * kWidth * 3],
                             &bottomUp[static_cast<size_t>(kHeight - 1 - row) * kWidth * 3], kWidth * 3);
             std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-            EXPECT_EQ(CompareFrames(drawn, LoadPng(shots / name)), "") << "frame " << frame << ", X11 capture";
-            EXPECT_EQ(CompareFrames(drawn, LoadPng(headless / name)), "")
-                << "frame " << frame << ", capture without a display";
+            EXPECT_EQ(CompareFrames(drawn, LoadPng(shots / name)), "") << "frame " << frame;
             ++next;
         }
         SwapBuffers(windowDC);
     }
     CloseDemoWindow();
+    LayerPaceFrames(true);
     SeamReset();
     fs::remove_all(shots);
-    fs::remove_all(headless);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, CaptureFrames,
+                         ::testing::Values(CaptureSide{"OnTheDisplay", {}},
+                                           CaptureSide{"WithoutADisplay",
+                                                       {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}}),
+                         [](const ::testing::TestParamInfo<CaptureSide>& info) { return info.param.name; });
 
 TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
 {
@@ -356,6 +367,58 @@ TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_TRUE(ReadFile(video) == ReadFile(again)) << "two videos of the same range differ (picture or sound)";
     fs::remove_all(out);
+}
+
+// The sound of the listed frames is exactly 735 sample frames each, frame n's being the tune's sample frames (n-1)*735
+// up to n*735: the capture's WAV against the tune rendered in one piece with the demo's settings. A drift of a
+// single sample frame anywhere before a listed frame shows in every sample of it.
+TEST(CaptureSound, EachFrameIsExactlyItsOwn735SampleFramesOfTheTune)
+{
+    const std::string tune = std::string(VZ_BUILD_DIR) + "/run/XMAS2.MOD";
+    fs::path out = fs::temp_directory_path() / ("vz-capture-sound-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    const std::vector<int> frames = {1, 2, 600, 601, 1000};
+    std::string reason;
+    ASSERT_TRUE(WriteTuneWav(tune, {{1, 2}, {600, 601}, {1000, 1000}}, (out / "sound.wav").string(), &reason))
+        << reason;
+    const std::string wav = ReadFile(out / "sound.wav");
+    fs::remove_all(out);
+    const size_t blockBytes = 735 * 4;
+    ASSERT_EQ(wav.size(), 44 + frames.size() * blockBytes);
+    uint32_t dataBytes = 0;
+    std::memcpy(&dataBytes, &wav[40], 4);
+    EXPECT_EQ(dataBytes, frames.size() * blockBytes) << "the header's data size";
+
+    std::string bytes = ReadFile(tune);
+    openmpt::module player(bytes.data(), bytes.size());
+    player.set_repeat_count(-1);
+    player.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, kRampStrength);
+    player.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, kSmoothFilterTaps);
+    player.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, kSoftStereoSeparation);
+    std::vector<float> whole(2 * 735 * static_cast<size_t>(frames.back()));
+    for (size_t done = 0; done < whole.size() / 2;) {
+        // in pieces of another size than a frame's, so that the reference does not share the capture's cuts
+        const size_t got = player.read_interleaved_stereo(44100, std::min<size_t>(1000, whole.size() / 2 - done),
+                                                          whole.data() + 2 * done);
+        ASSERT_GT(got, 0u);
+        done += got;
+    }
+    for (size_t index = 0; index < frames.size(); ++index) {
+        SCOPED_TRACE("frame " + std::to_string(frames[index]));
+        const float* expected = whole.data() + 2 * 735 * static_cast<size_t>(frames[index] - 1);
+        double largest = 0, energy = 0;
+        for (size_t i = 0; i < 2 * 735; ++i) {
+            int16_t written;
+            std::memcpy(&written, &wav[44 + index * blockBytes + 2 * i], 2);
+            const double wanted = std::min(1.0f, std::max(-1.0f, expected[i]));
+            largest = std::max(largest, std::fabs(written / 32767.0 - wanted));
+            energy += wanted * wanted;
+        }
+        EXPECT_LE(largest, 1.0 / 32767) << "the frame's sound is not the tune's own at its place";
+        if (frames[index] >= 600) {
+            EXPECT_GT(energy, 1.0) << "a silent frame would prove nothing";
+        }
+    }
 }
 
 // The capture's command line: the program, then the arguments with the folder in place of the marker ("{out}").

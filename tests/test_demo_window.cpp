@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "shell/demo_window.h"
 #include "shell/window_proc.h"
 #include "tests/fake_scene.h"
+#include "tests/shell_case.h"
 
 namespace {
 
@@ -23,25 +25,10 @@ const UINT kShutdown = MB_OK | MB_ICONINFORMATION;
 
 class DemoWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SeamReset();
-        SeamSilenceBoxes(true);
-        ResetFakeScene();
-    }
+    void SetUp() override { StartShellCase(); }
     void TearDown() override
     {
-        // Whatever the case left behind is closed with boxes unseen: a release that fails here must not wait for a
-        // viewer, and is told as the case's failure instead.
-        SeamReset();
-        SeamSilenceBoxes(true);
-        if (mainWindow || glContext || windowDC)
-            CloseDemoWindow();
-        for (const SeamBox& box : SeamBoxes())
-            ADD_FAILURE() << "closing what the case left: " << box.caption << ": " << box.text;
-        SeamReset();
-        // Leave no class behind for the next case.
-        UnregisterClassA("OpenGL", appInstance);
+        CloseWhatTheCaseLeft();
         isFullscreen = true;
     }
     // True when a class named "OpenGL" is registered (registering it again fails).
@@ -91,37 +78,42 @@ Strings ReleasesAfter(const std::string& call)
     return releases;
 }
 
+// The first opening and a reopening (after a window was opened and closed, as F1 does) fail alike.
 TEST_F(DemoWindowTest, EachOpeningFailureIsReportedAfterEverythingIsReleased)
 {
-    for (const OpenFailure& failure : kOpenFailures) {
-        SCOPED_TRACE(failure.call);
-        SeamReset();
-        SeamSilenceBoxes(true);
-        ResetFakeScene();
-        if (std::string(failure.call) == "SetUpScene")
-            fakeScene.setUpResult = false;
-        else
-            SeamFailCall(failure.call);
-        EXPECT_FALSE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true));
-        ASSERT_EQ(SeamBoxes().size(), 1u);
-        EXPECT_EQ(SeamBoxes()[0].text, failure.text);
-        EXPECT_EQ(SeamBoxes()[0].caption, "ERROR");
-        EXPECT_EQ(SeamBoxes()[0].flags, kError);
-        EXPECT_EQ(SeamBoxes()[0].owner, nullptr);
-        Strings events = ReleasesAfter(failure.call);
-        events.push_back(std::string("box: ") + failure.text);
-        EXPECT_EQ(SeamEvents(), events) << "the box comes after every release";
-        EXPECT_EQ(mainWindow, nullptr);
-        EXPECT_EQ(windowDC, nullptr);
-        EXPECT_EQ(glContext, nullptr);
-        EXPECT_EQ(wglGetCurrentContext(), nullptr);
-        EXPECT_EQ(wglGetCurrentDC(), nullptr);
-        EXPECT_FALSE(ClassRegistered());
-        EXPECT_EQ(fakeScene.setUps, std::string(failure.call) == "SetUpScene" ? 1 : 0);
-        // Showing the cursor again balanced the hiding of it.
-        EXPECT_EQ(ShowCursor(TRUE), 1);
-        ShowCursor(FALSE);
-    }
+    for (bool reopening : {false, true})
+        for (const OpenFailure& failure : kOpenFailures) {
+            SCOPED_TRACE(std::string(failure.call) + (reopening ? ", reopening" : ", first opening"));
+            StartShellCase();
+            if (reopening) {
+                ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+                CloseDemoWindow();
+                StartShellCase();
+            }
+            if (std::string(failure.call) == "SetUpScene")
+                fakeScene.setUpResult = false;
+            else
+                SeamFailCall(failure.call);
+            EXPECT_FALSE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true));
+            ASSERT_EQ(SeamBoxes().size(), 1u);
+            EXPECT_EQ(SeamBoxes()[0].text, failure.text);
+            EXPECT_EQ(SeamBoxes()[0].caption, "ERROR");
+            EXPECT_EQ(SeamBoxes()[0].flags, kError);
+            EXPECT_EQ(SeamBoxes()[0].owner, nullptr);
+            Strings events = ReleasesAfter(failure.call);
+            events.push_back(std::string("box: ") + failure.text);
+            EXPECT_EQ(SeamEvents(), events) << "the box comes after every release";
+            EXPECT_EQ(mainWindow, nullptr);
+            EXPECT_EQ(windowDC, nullptr);
+            EXPECT_EQ(glContext, nullptr);
+            EXPECT_EQ(wglGetCurrentContext(), nullptr);
+            EXPECT_EQ(wglGetCurrentDC(), nullptr);
+            EXPECT_FALSE(ClassRegistered());
+            EXPECT_EQ(fakeScene.setUps, std::string(failure.call) == "SetUpScene" ? 1 : 0);
+            // Showing the cursor again balanced the hiding of it.
+            EXPECT_EQ(ShowCursor(TRUE), 1);
+            ShowCursor(FALSE);
+        }
 }
 
 TEST_F(DemoWindowTest, ClassRegistrationFailureReleasesNothing)
@@ -239,8 +231,7 @@ TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
     };
     for (const CloseFailure& failure : failures) {
         SCOPED_TRACE(failure.call);
-        SeamReset();
-        SeamSilenceBoxes(true);
+        StartShellCase();
         ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
         HWND window = mainWindow;
         HGLRC context = glContext;
@@ -270,18 +261,6 @@ TEST_F(DemoWindowTest, EachClosingFailureIsReportedAndTheTeardownGoesOn)
     }
 }
 
-TEST_F(DemoWindowTest, ReopeningFailureReleasesOnlyModeAndClass)
-{
-    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
-    CloseDemoWindow();
-    SeamReset();
-    SeamSilenceBoxes(true);
-    SeamFailCall("CreateWindowExA");
-    EXPECT_FALSE(OpenDemoWindow("VORNA ZAVA 2006 DEMO", 640, 480, 16, true));
-    EXPECT_EQ(SeamEvents(), (Strings{"ChangeDisplaySettingsA(NULL)", "ShowCursor(TRUE)", "UnregisterClassA",
-                                     "box: Window Creation Error."}));
-}
-
 TEST_F(DemoWindowTest, WindowedClientAreaIsTheSizeAskedFor)
 {
     ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
@@ -307,68 +286,75 @@ std::vector<double> Projection()
     return matrix;
 }
 
-TEST_F(DemoWindowTest, ResizeViewportOnARealContext)
+// The viewport and projection that a size gives, through the size message or the call itself, on the live context:
+// a height of 0 counts as 1, no width leaves the projection as the identity, and without a current context nothing
+// changes. The matrix mode is the model view one afterwards.
+TEST_F(DemoWindowTest, SizesFitTheLiveContextsViewportAndProjection)
 {
     ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
-
-    ResizeViewport(640, 0);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(viewport[3], 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 640.0, 0.1f, 500.0);
-    std::vector<double> expected = Projection();
-    glMatrixMode(GL_MODELVIEW);
-    ResizeViewport(640, 0);
-    EXPECT_EQ(Projection(), expected);
-
-    ResizeViewport(0, 480);
-    std::vector<double> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_EQ(Projection(), identity);
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-}
-
-TEST_F(DemoWindowTest, SizeMessagesFitTheLiveContextsViewportAndProjection)
-{
-    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+    enum Expected { kPerspective, kIdentity, kUnchanged };
     const struct {
-        int width, height;   // the client size the message reports
-        int viewportHeight;  // the viewport's height: a height of 0 counts as 1
-    } sizes[] = {{320, 200, 200}, {200, 320, 320}, {1, 479, 479}, {640, 0, 1}};
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-        EXPECT_EQ(
-            DemoWindowProc(mainWindow, WM_SIZE, SIZE_RESTORED, static_cast<LPARAM>(MAKELONG(size.width, size.height))),
-            0);
+        const char* what;
+        int width, height;                  // the client size
+        bool message;                       // told through WM_SIZE, else by calling ResizeViewport
+        bool current;                       // the window's context is current
+        int viewportWidth, viewportHeight;  // the viewport afterwards
+        Expected projection;
+    } rows[] = {
+        {"wider than tall", 320, 200, true, true, 320, 200, kPerspective},
+        {"taller than wide", 200, 320, true, true, 200, 320, kPerspective},
+        {"one pixel wide", 1, 479, true, true, 1, 479, kPerspective},
+        {"no height, told", 640, 0, true, true, 640, 1, kPerspective},
+        {"no height, called", 640, 0, false, true, 640, 1, kPerspective},
+        {"no width", 0, 480, false, true, 0, 480, kIdentity},
+        {"no current context", 100, 100, false, false, 640, 480, kUnchanged},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        // a known state before: the whole picture, and a projection that is neither the identity nor the answer
+        glViewport(0, 0, 640, 480);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glScaled(2, 3, 4);
+        const std::vector<double> before = Projection();
+        glMatrixMode(GL_MODELVIEW);
+        if (!row.current) {
+            ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+        }
+        if (row.message) {
+            EXPECT_EQ(DemoWindowProc(mainWindow, WM_SIZE, SIZE_RESTORED,
+                                     static_cast<LPARAM>(MAKELONG(row.width, row.height))),
+                      0);
+        } else {
+            ResizeViewport(row.width, row.height);
+        }
+        if (!row.current) {
+            ASSERT_TRUE(wglMakeCurrent(windowDC, glContext));
+        }
         GLint viewport[4] = {-1, -1, -1, -1};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        EXPECT_EQ(viewport[0], 0);
-        EXPECT_EQ(viewport[1], 0);
-        EXPECT_EQ(viewport[2], size.width);
-        EXPECT_EQ(viewport[3], size.viewportHeight);
-        const std::vector<double> projection = Projection();
-        const double aspect = static_cast<double>(size.width) / size.viewportHeight;
-        EXPECT_NEAR(projection[5] / projection[0], aspect, aspect * 1e-6) << "the matrix is kept in single precision";
+        EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4),
+                  (std::vector<GLint>{0, 0, row.viewportWidth, row.viewportHeight}));
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        const std::vector<double> got = Projection();
+        std::vector<double> expected = before;
+        if (row.projection == kIdentity)
+            expected = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        if (row.projection == kPerspective) {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            gluPerspective(45.0, static_cast<double>(row.viewportWidth) / row.viewportHeight, 0.1, 500.0);
+            expected = Projection();
+            glMatrixMode(GL_MODELVIEW);
+        }
+        // the demo keeps the aspect in single precision
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(got[i], expected[i], std::fabs(expected[i]) * 1e-5) << "element " << i;
     }
-}
-
-TEST_F(DemoWindowTest, ResizeViewportWithoutAContextChangesNothing)
-{
-    ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
-    HGLRC context = glContext;
-    wglMakeCurrent(nullptr, nullptr);
-    ResizeViewport(100, 100);
-    ASSERT_TRUE(wglMakeCurrent(windowDC, context));
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(viewport[3], 480);
 }
 
 // The caption's font is made on the device context that the current rendering context draws on.

@@ -88,10 +88,14 @@ static HWND FocusWindow()
     return window;
 }
 
-// Loads a file with boxes answered and records the outcome; the image is released here.
+// Loads a file with boxes answered and records the outcome; the image is released here. The focus window exists and
+// has the keyboard, so that the owner of a box can be told.
 static LoadOutcome Load(const char* path, int failingAllocation = 0)
 {
     LoadOutcome outcome = {};
+    const HWND focus = FocusWindow();
+    EXPECT_NE(focus, nullptr);
+    EXPECT_EQ(GetFocus(), focus);
     SeamReset();
     SeamScriptBoxAnswers({IDOK, IDOK});
     DibFailAllocation(failingAllocation);
@@ -130,19 +134,12 @@ static void ExpectRefused(const LoadOutcome& outcome, const std::string& text)
     EXPECT_EQ(outcome.boxes[0].text, text);
     EXPECT_EQ(outcome.boxes[0].caption, "Error");
     EXPECT_EQ(outcome.boxes[0].flags, UINT(MB_OK));
-    EXPECT_EQ(outcome.boxes[0].owner, GetFocus());
+    EXPECT_EQ(outcome.boxes[0].owner, FocusWindow());
     EXPECT_EQ(outcome.openFilesAfter, outcome.openFilesBefore);
-}
-
-TEST(DibReader, TheFocusWindowExists)
-{
-    ASSERT_NE(FocusWindow(), nullptr);
-    EXPECT_EQ(GetFocus(), FocusWindow());
 }
 
 TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
 {
-    FocusWindow();
     // Fresh blocks come filled with a non-zero byte, so that pixels the reader never writes cannot pass as black.
     mallopt(M_PERTURB, 0x5a);
     for (const DibValidCase& test : ValidDibCases()) {
@@ -160,7 +157,6 @@ TEST(DibReader, LoadsEveryEncodingAndHeaderKind)
 
 TEST(DibReader, RefusesBadFilesWithTheirText)
 {
-    ASSERT_EQ(GetFocus(), FocusWindow());
     for (const DibRefusedCase& test : RefusedDibCases()) {
         SCOPED_TRACE(test.name);
         ExpectRefused(Load(WriteFile("refused.bmp", test.file).c_str()), test.text);
@@ -169,7 +165,6 @@ TEST(DibReader, RefusesBadFilesWithTheirText)
 
 TEST(DibReader, FailsToOpenMissingEmptyOrUnreadableFiles)
 {
-    ASSERT_EQ(GetFocus(), FocusWindow());
     std::string folder = TestFolder() + "/a-folder.bmp";
     mkdir(folder.c_str(), 0700);
     // A FIFO with nobody writing to it: a blocking open would wait for a writer for ever.
@@ -189,7 +184,6 @@ TEST(DibReader, FailsToOpenMissingEmptyOrUnreadableFiles)
 // A FIFO that a writer fills with a good picture is still not a file: images come from regular files only.
 TEST(DibReader, RefusesAFifoEvenWithAPictureInIt)
 {
-    ASSERT_EQ(GetFocus(), FocusWindow());
     std::string fifo = TestFolder() + "/fed-fifo.bmp";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const Bytes& picture = ValidDibCases().front().file;
@@ -208,7 +202,6 @@ TEST(DibReader, RefusesAFifoEvenWithAPictureInIt)
 // refused, and the refusal comes before any pixel memory is asked for.
 TEST(DibReader, RefusesPicturesOverThePixelBudgetBeforeAllocating)
 {
-    ASSERT_EQ(GetFocus(), FocusWindow());
     struct Case {
         const char* name;
         int bitCount;  // 8: an RLE8 stream that is only an end of bitmap; 1: uncompressed, pixels all in the file
@@ -254,7 +247,6 @@ TEST(DibReader, RefusesPicturesOverThePixelBudgetBeforeAllocating)
 
 TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
 {
-    ASSERT_EQ(GetFocus(), FocusWindow());
     for (const char* name : {"24-bit 5 x 2 with padded rows", "24-bit 8 x 2, rows without filler",
                              "RLE8 runs, absolute runs, a delta and line ends"}) {
         SCOPED_TRACE(name);
@@ -281,7 +273,6 @@ TEST(DibReader, ReportsOutOfMemoryForEveryAllocation)
 
 TEST(DibReader, FirstFailingStepDecidesTheText)
 {
-    ASSERT_EQ(GetFocus(), FocusWindow());
     DibFileLayout unknownHeader;
     unknownHeader.headerSize = 124;
     unknownHeader.width = 0;

@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -76,12 +77,10 @@ protected:
     // Clears and swaps, handing out the window's messages, for the given seconds; the frames per second.
     double SwapFor(double seconds)
     {
-        MSG message;
         int frames = 0;
         double start = Now();
         while (Now() - start < seconds) {
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&message);
+            DispatchWaiting();
             glClear(GL_COLOR_BUFFER_BIT);
             SwapBuffers(dc);
             ++frames;
@@ -91,11 +90,9 @@ protected:
     // Clears and swaps the given number of times; the middle time that one swap took.
     double MedianSwapTime(int swaps)
     {
-        MSG message;
         std::vector<double> times;
         for (int swap = 0; swap < swaps; ++swap) {
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&message);
+            DispatchWaiting();
             glClear(GL_COLOR_BUFFER_BIT);
             double start = Now();
             SwapBuffers(dc);
@@ -106,12 +103,59 @@ protected:
     }
 };
 
+// The pacing on a clock of the test's own, whose time moves only by what each swap costs and by the waits the layer
+// asks for, so that the outcome does not depend on the machine's load: the time each swap takes on it, and how many
+// waits it asked for.
+TEST_F(FramePacing, OnItsClockEachFrameTakesOneRefreshUnlessTheDriverTakesLonger)
+{
+    const int64_t interval = 1000000000 / refresh;
+    struct Row {
+        const char* what;
+        double cost;     // what one swap takes in the driver, in refresh intervals
+        bool paced;      // the pacing is on
+        bool minimised;  // the window is minimised: it is not presented, only waited for
+        double perSwap;  // the time one swap takes in all, in refresh intervals
+        bool waits;      // the layer asks for waits
+    };
+    const Row rows[] = {
+        {"a driver that does not wait", 0.05, true, false, 1.0, true},
+        {"a driver that holds each swap for the refresh", 1.0, true, false, 1.0, false},
+        {"swaps that come late", 1.5, true, false, 1.5, false},
+        {"pacing off", 0.05, false, false, 0.05, false},
+        {"a minimised window waits a refresh instead", 0.05, true, true, 1.05, true},
+        {"a minimised window waits with the pacing off too", 0.05, false, true, 1.05, true},
+    };
+    const int kSwaps = 120;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int64_t now = 1000000000;
+        int waits = 0;
+        SeamReset();
+        SeamSetClock({[&] { return now; },
+                      [&](int64_t until) {
+                          ++waits;
+                          now = std::max(now, until);
+                      }});
+        SeamSetSwapHook([&] { now += static_cast<int64_t>(row.cost * interval); });
+        LayerPaceFrames(row.paced);
+        PushWindowEvent(row.minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
+        DispatchWaiting();
+        SwapBuffers(dc);  // the first swap starts the count
+        const int64_t start = now;
+        for (int swap = 0; swap < kSwaps; ++swap)
+            SwapBuffers(dc);
+        EXPECT_NEAR(static_cast<double>(now - start) / kSwaps / interval, row.perSwap, 0.01);
+        EXPECT_EQ(waits > 0, row.waits) << waits << " waits";
+    }
+}
+
 TEST_F(FramePacing, UnsyncedSwapsKeepToTheRefreshRate)
 {
+    // on the real clock, with a bound wide enough for a loaded machine
     double rate = SwapFor(5);
     std::printf("paced: %.1f frames a second at a refresh of %d Hz\n", rate, refresh);
     EXPECT_LT(rate, 1.5 * refresh);
-    EXPECT_GT(rate, 0.4 * refresh);
+    EXPECT_GT(rate, 0.25 * refresh);
 }
 
 TEST_F(FramePacing, SwapsTheDriverHoldsForARefreshAreNotDelayedFurther)
@@ -125,7 +169,7 @@ TEST_F(FramePacing, SwapsTheDriverHoldsForARefreshAreNotDelayedFurther)
     LayerPaceFrames(true);
     double paced = MedianSwapTime(60);
     std::printf("held swaps: %.1f ms paced, %.1f ms unpaced\n", paced * 1000, unpaced * 1000);
-    EXPECT_LT(paced - unpaced, 0.4 * interval) << "the layer waited on top of the driver";
+    EXPECT_LT(paced - unpaced, 0.75 * interval) << "the layer waited on top of the driver";
 }
 
 TEST_F(FramePacing, CanBeTurnedOffForMeasurements)

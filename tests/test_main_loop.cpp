@@ -19,6 +19,7 @@
 #include "tests/fixture_module.h"
 #include "tests/key_events.h"
 #include "tests/layer_window.h"
+#include "tests/shell_case.h"
 
 namespace {
 
@@ -51,25 +52,14 @@ protected:
         folder = name;
         ASSERT_EQ(chdir(folder.c_str()), 0);
         ASSERT_TRUE(WriteTinyModule(folder + "/XMAS2.MOD"));
-        SeamReset();
-        SeamSilenceBoxes(true);
-        ResetFakeScene();
+        StartShellCase();
         isFullscreen = true;
         isActive = true;
         std::memset(keyDown, 0, sizeof keyDown);
     }
     void TearDown() override
     {
-        // Whatever the case left behind is closed with boxes unseen: a release that fails here must not wait for a
-        // viewer, and is told as the case's failure instead.
-        SeamReset();
-        SeamSilenceBoxes(true);
-        if (mainWindow || glContext || windowDC)
-            CloseDemoWindow();
-        for (const SeamBox& box : SeamBoxes())
-            ADD_FAILURE() << "closing what the case left: " << box.caption << ": " << box.text;
-        SeamReset();
-        UnregisterClassA("OpenGL", GetModuleHandleA(nullptr));
+        CloseWhatTheCaseLeft();
         BASSMOD_Free();
         std::string command = "rm -rf '" + folder + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -162,14 +152,43 @@ TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
     }
 }
 
-TEST_F(MainLoopTest, FirstOpeningFailureExitsWithOne)
+// A failure of the first opening, or of the reopening that F1 asks for, ends the program with status 1 after its box;
+// the frames drawn until then are all there are.
+TEST_F(MainLoopTest, AnOpeningFailureExitsWithOne)
 {
-    SeamScriptBoxAnswers({IDNO});
-    SeamFailCall("GetDC");
-    EXPECT_EQ(RunDemo(), 1);
-    ASSERT_EQ(SeamBoxes().size(), 2u);
-    EXPECT_EQ(SeamBoxes()[1].text, "Can't Create A GL Device Context.");
-    EXPECT_EQ(fakeScene.frames, 0);
+    const struct {
+        const char* what;
+        const char* call;  // the call made to fail
+        int atFrame;       // the frame after which it fails and F1 is pressed; 0: from the start
+        const char* box;
+        int frames;
+    } rows[] = {
+        {"the first opening", "GetDC", 0, "Can't Create A GL Device Context.", 0},
+        {"the reopening", "CreateWindowExA", 2, "Window Creation Error.", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        StartShellCase();
+        isFullscreen = true;
+        isActive = true;
+        std::memset(keyDown, 0, sizeof keyDown);
+        SeamScriptBoxAnswers({IDNO});
+        if (row.atFrame == 0)
+            SeamFailCall(row.call);
+        fakeScene.onFrame = [&](int frame) {
+            if (frame == row.atFrame) {
+                SeamFailCall(row.call);
+                PushKey(SDLK_F1, true);
+            }
+        };
+        EXPECT_EQ(RunDemo(), 1);
+        ASSERT_EQ(SeamBoxes().size(), 2u);
+        EXPECT_EQ(SeamBoxes()[1].text, row.box);
+        EXPECT_EQ(fakeScene.frames, row.frames);
+        EXPECT_EQ(mainWindow, nullptr);
+        CloseWhatTheCaseLeft();
+        BASSMOD_Free();
+    }
 }
 
 struct Answer {
@@ -181,9 +200,7 @@ TEST_F(MainLoopTest, StartQuestionChoosesTheDisplay)
 {
     for (Answer a : {Answer{IDNO, false}, Answer{IDYES, true}}) {
         SCOPED_TRACE(a.answer);
-        SeamReset();
-        SeamSilenceBoxes(true);
-        ResetFakeScene();
+        StartShellCase();
         isFullscreen = true;
         SeamScriptBoxAnswers({a.answer});
         bool seenFullscreen = !a.fullscreen;
@@ -232,9 +249,7 @@ TEST_F(MainLoopTest, EveryWayToQuitExitsWithZero)
     };
     for (const QuitWay& way : ways) {
         SCOPED_TRACE(way.name);
-        SeamReset();
-        SeamSilenceBoxes(true);
-        ResetFakeScene();
+        StartShellCase();
         std::memset(keyDown, 0, sizeof keyDown);
         SeamScriptBoxAnswers({IDNO});
         fakeScene.onFrame = [&](int frame) {
@@ -318,22 +333,6 @@ TEST_F(MainLoopTest, F1AndEscapeOnOnePassSwitchThenEnd)
     // The pass that set the stop flag did not present its frame.
     EXPECT_EQ(swaps, 2);
     EXPECT_EQ(fakeScene.fontDeletes, 2);
-    EXPECT_EQ(mainWindow, nullptr);
-}
-
-TEST_F(MainLoopTest, ReopeningFailureExitsWithOne)
-{
-    SeamScriptBoxAnswers({IDNO});
-    fakeScene.onFrame = [&](int frame) {
-        if (frame == 2) {
-            SeamFailCall("CreateWindowExA");
-            PushKey(SDLK_F1, true);
-        }
-    };
-    EXPECT_EQ(RunDemo(), 1);
-    ASSERT_EQ(SeamBoxes().size(), 2u);
-    EXPECT_EQ(SeamBoxes()[1].text, "Window Creation Error.");
-    EXPECT_EQ(fakeScene.frames, 3);
     EXPECT_EQ(mainWindow, nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,10 +40,11 @@ long long FileSize(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
-// Waits (at most ten seconds) until the file holds at least the given number of bytes.
+// Waits (at most thirty seconds: a loaded machine is slow to write) until the file holds at least the given number of
+// bytes.
 bool WaitForSize(const std::string& path, long long bytes)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (FileSize(path) < bytes) {
         if (std::chrono::steady_clock::now() > until)
             return false;
@@ -51,13 +53,15 @@ bool WaitForSize(const std::string& path, long long bytes)
     return true;
 }
 
-// The float samples the disk driver wrote.
-std::vector<float> ReadSamples(const std::string& path)
+// The float samples the disk driver wrote, the first of them only when a largest number is given: a file that the
+// driver is still writing grows faster than it can be read.
+std::vector<float> ReadSamples(const std::string& path, size_t most = SIZE_MAX)
 {
     std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    std::vector<float> samples;
+    float sample;
+    while (samples.size() < most && in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        samples.push_back(sample);
     return samples;
 }
 
@@ -103,29 +107,42 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    // Plays the tune loaded with these flags for the given seconds of output and returns the samples from the
-    // tune's first sound on (a paused device writes silence before it).
+    // Plays the tune loaded with these flags until the output holds the given seconds from the tune's first sound on
+    // (the device writes silence before it, for as long as the machine took to start the tune), and returns the
+    // samples from that sound on.
     std::vector<float> PlaySeconds(DWORD flags, double seconds)
     {
         EXPECT_TRUE(BASSMOD_Init(-1, 44100, 0));
         EXPECT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, flags));
         EXPECT_TRUE(BASSMOD_MusicPlay());
-        long long atPlay = std::max(0LL, FileSize(audio));
-        EXPECT_TRUE(WaitForSize(audio, atPlay + static_cast<long long>((seconds + 0.1) * kRate) * kFrameBytes));
-        BASSMOD_Free();
-        std::vector<float> samples = ReadSamples(audio);
+        const long long atPlay = std::max(0LL, FileSize(audio));
+        const size_t wanted = static_cast<size_t>(seconds * kRate) * 2;
+        std::vector<float> samples;
         size_t onset = 0;
-        while (onset < samples.size() && std::fabs(samples[onset]) < 1e-4f)
-            ++onset;
-        return std::vector<float>(samples.begin() + static_cast<long>(onset & ~size_t(1)), samples.end());
+        // a few rounds: a tune that never sounds does not keep the test waiting
+        long long bytes = atPlay + static_cast<long long>(wanted * sizeof(float));
+        for (int round = 0; round < 3; ++round) {
+            if (!WaitForSize(audio, bytes)) {
+                ADD_FAILURE() << "the output stopped at " << FileSize(audio) << " bytes, short of " << bytes;
+                break;
+            }
+            samples = ReadSamples(audio, static_cast<size_t>(bytes) / sizeof(float));
+            onset = 0;
+            while (onset < samples.size() && std::fabs(samples[onset]) < 1e-4f)
+                ++onset;
+            onset &= ~size_t(1);
+            if (samples.size() - onset >= wanted)
+                break;
+            bytes = static_cast<long long>((onset + wanted) * sizeof(float));
+        }
+        BASSMOD_Free();
+        return std::vector<float>(samples.begin() + static_cast<long>(onset), samples.end());
     }
 
     std::string dir;    // private temporary folder
     std::string tune;   // the tiny module written there
     std::string audio;  // the disk driver's output file
 };
-
-TEST_F(Music, VersionIsTwo) { EXPECT_EQ(BASSMOD_GetVersion(), 2u); }
 
 TEST_F(Music, PlayWritesAudibleSamples)
 {
@@ -382,25 +399,47 @@ TEST_F(Music, InitFailsWithoutOutput)
     }
 }
 
-TEST_F(Music, SeamsMakeEachCallFail)
+// Each call does its work, and fails when its seam is set: the version the demo asks for, the device, the tune's
+// loading and playing, and the release of the tune.
+TEST_F(Music, EachCallWorksAndFailsThroughItsSeam)
 {
-    SeamFailCall("BASSMOD_GetVersion");
-    EXPECT_EQ(BASSMOD_GetVersion(), 0u);
-    SeamFailCall("BASSMOD_Init");
-    EXPECT_FALSE(BASSMOD_Init(-1, 44100, 0));
-    SeamReset();
-
-    ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
-    SeamFailCall("BASSMOD_MusicLoad");
-    EXPECT_FALSE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
-    SeamReset();
-    ASSERT_TRUE(BASSMOD_MusicLoad(FALSE, tune.c_str(), 0, 0, kDemoFlags));
-    SeamFailCall("BASSMOD_MusicPlay");
-    EXPECT_FALSE(BASSMOD_MusicPlay());
-    SeamFailCall("BASSMOD_Free");
-    BASSMOD_Free();
-    SeamReset();
-    EXPECT_TRUE(BASSMOD_MusicPlay()) << "a failing Free released the tune";
+    const std::string path = tune;
+    auto init = [] { ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0)); };
+    auto initAndLoad = [path] {
+        ASSERT_TRUE(BASSMOD_Init(-1, 44100, 0));
+        ASSERT_TRUE(BASSMOD_MusicLoad(FALSE, path.c_str(), 0, 0, kDemoFlags));
+    };
+    struct Row {
+        const char* call;
+        std::function<void()> before;  // what the call needs done first
+        std::function<bool()> works;   // makes the call; true when it did its work
+    };
+    const Row rows[] = {
+        {"BASSMOD_GetVersion", [] {}, [] { return BASSMOD_GetVersion() == 2u; }},
+        {"BASSMOD_Init", [] {}, [] { return BASSMOD_Init(-1, 44100, 0) != FALSE; }},
+        {"BASSMOD_MusicLoad", init,
+         [path] { return BASSMOD_MusicLoad(FALSE, path.c_str(), 0, 0, kDemoFlags) != FALSE; }},
+        {"BASSMOD_MusicPlay", initAndLoad, [] { return BASSMOD_MusicPlay() != FALSE; }},
+        // a release that fails keeps the tune, which still plays afterwards
+        {"BASSMOD_Free", initAndLoad,
+         [] {
+             BASSMOD_Free();
+             SeamReset();
+             return BASSMOD_MusicPlay() == FALSE;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call);
+        for (bool failing : {false, true}) {
+            SeamReset();
+            row.before();
+            if (failing)
+                SeamFailCall(row.call);
+            EXPECT_EQ(row.works(), !failing);
+            SeamReset();
+            BASSMOD_Free();
+        }
+    }
 }
 
 using MusicDeathTest = Music;

@@ -216,6 +216,25 @@ TEST(SeamRecords, AreKeptOnlyOnceASeamIsSetOrReset)
     SeamReset();
 }
 
+// A failure asked for under a name the layer never consults aborts with that name, and so does a consult of a name
+// missing from the layer's list, instead of silently making nothing fail.
+TEST(SeamNamesDeathTest, NamesTheLayerNeverConsultsAbort)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(SeamFailCall("CreateWindowEx"),
+                 "SeamFailCall: the layer never consults a call named \"CreateWindowEx\"");
+    EXPECT_DEATH(
+        {
+            SeamFailCall("GetDC");
+            SeamShouldFail("GetDc");
+        },
+        "SeamShouldFail: the layer never consults a call named \"GetDc\"");
+    SeamFailCall("GetDC");
+    EXPECT_TRUE(SeamShouldFail("GetDC"));
+    EXPECT_FALSE(SeamShouldFail("ReleaseDC"));
+    SeamReset();
+}
+
 using RefusalDeathTest = ::testing::Test;
 
 // A call with an argument that the program never passes, and the function that must refuse it.

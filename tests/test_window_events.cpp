@@ -4,9 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32.h"
@@ -55,18 +53,13 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Hands every message that arrives within the time to the window procedure.
-void DispatchFor(std::chrono::milliseconds time)
+// True when a message of these words has been received.
+bool Received(const std::string& words)
 {
-    const auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    for (const std::string& message : received)
+        if (message == words)
+            return true;
+    return false;
 }
 
 TEST(WindowEvents, ReachTheProcedureAsWindowsOrdersThem)
@@ -88,7 +81,9 @@ TEST(WindowEvents, ReachTheProcedureAsWindowsOrdersThem)
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
-    DispatchFor(std::chrono::milliseconds(300));
+    // the window is shown and has the keyboard before the cases start, so that no late focus message joins them
+    ASSERT_TRUE(DispatchUntil([] { return Received("WM_SETFOCUS"); })) << "the window never got the focus";
+    DispatchWaiting();
 
     const std::string sc = std::to_string(SC_CLOSE);
     const struct {
@@ -112,7 +107,10 @@ TEST(WindowEvents, ReachTheProcedureAsWindowsOrdersThem)
         received.clear();
         for (Uint8 event : c.events)
             PushWindowEvent(event);
-        DispatchFor(std::chrono::milliseconds(200));
+        // every message of the events is posted when they are taken from the queue: once as many as expected have
+        // come, one more pass hands out any that should not be there
+        EXPECT_TRUE(DispatchUntil([&] { return received.size() >= c.expected.size(); }));
+        DispatchWaiting();
         EXPECT_EQ(received, c.expected);
     }
 

@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32.h"
@@ -36,22 +34,15 @@ std::string Describe(const Received& r)
            std::to_string(LOWORD(r.lParam)) + " x " + std::to_string(HIWORD(r.lParam)) + ")";
 }
 
-// Dispatches messages for up to five seconds until one satisfies the condition; true when one did.
-template <typename Condition> bool DispatchUntil(Condition done)
+// Hands out messages until one of the received satisfies the condition; true when one did.
+template <typename Condition> bool DispatchUntilReceived(Condition done)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+    return DispatchUntil([&] {
         for (const Received& r : received)
             if (done(r))
                 return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+        return false;
+    });
 }
 
 bool IsMinimisedActivation(const Received& r) { return r.message == WM_ACTIVATE && HIWORD(r.wParam) != 0; }
@@ -72,12 +63,12 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
     SetForegroundWindow(window);
     SetFocus(window);
     // The window manager maps the window and gives it the keyboard: the window is active before it is minimised.
-    ASSERT_TRUE(DispatchUntil(IsRestoredActivation));
+    ASSERT_TRUE(DispatchUntilReceived(IsRestoredActivation));
     received.clear();
 
     // Minimised: the size first, 0 x 0, then a deactivation with the minimised flag, and nothing that says active.
     SDL_MinimizeWindow(native);
-    ASSERT_TRUE(DispatchUntil(IsMinimisedActivation)) << received.size() << " messages";
+    ASSERT_TRUE(DispatchUntilReceived(IsMinimisedActivation)) << received.size() << " messages";
     std::vector<Received> minimising = received;
     ASSERT_FALSE(minimising.empty());
     EXPECT_EQ(minimising[0].message, static_cast<UINT>(WM_SIZE)) << Describe(minimising[0]);
@@ -89,7 +80,7 @@ TEST(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
     // Restored: the size of the client area again, then an activation without the flag.
     received.clear();
     SDL_RestoreWindow(native);
-    ASSERT_TRUE(DispatchUntil(IsRestoredActivation)) << received.size() << " messages";
+    ASSERT_TRUE(DispatchUntilReceived(IsRestoredActivation)) << received.size() << " messages";
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received[0].message, static_cast<UINT>(WM_SIZE)) << Describe(received[0]);
     EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));

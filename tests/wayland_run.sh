@@ -5,30 +5,25 @@
 # screen. "only": WAYLAND_DISPLAY alone, the demo on Wayland with zenity's boxes; "both": DISPLAY too, as on a Wayland
 # desktop with XWayland, and the demo on the X server with its window manager)
 set -u
-build=$1
-mode=$2
-demo=$build/vornazava
-run=$build/run
-regions=$build/vz-shot-regions
-failures=0
-passes=0
-work=$(mktemp -d /tmp/vz-wayland-run.XXXXXX)
-trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null; wait 2>/dev/null;
-      rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/script_lib.sh"
+begin_demo_test "$1" wayland-run
+mode=$2
+regions=$build/vz-shot-regions
+
+# A key is held until a screenshot shows its effect and is not pressed again meanwhile: a second F1 would switch back.
+press_again=600
+
+# Ends weston and waits for what the script started.
+stop_weston() {
+  [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+  wait 2>/dev/null
+}
+at_exit stop_weston
 
 read -r screen_w screen_h <<<"$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')"
 # The 4:3 picture of fullscreen display and its bars at the sides.
 picture_w=$((screen_h * 4 / 3))
 bar=$(((screen_w - picture_w) / 2))
-
-# Presses a key as a person does (held a tenth of a second), into whatever has the keyboard.
-press() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
 
 shot=$work/shot.png
 # Takes a screenshot of the whole X screen (weston's output covers it).
@@ -38,15 +33,14 @@ lit() { "$regions" "$shot" lit "$@"; }
 # True when awk's condition $1 holds.
 holds() { awk "BEGIN { exit !($1) }"; }
 
-# Takes screenshots for up to $2 seconds until the command in $1 succeeds on one.
+# True when a fresh screenshot satisfies the command $1...
+shows() { shoot && "$@"; }
+
+# Takes screenshots for up to $1 seconds until the command $2... succeeds on one.
 wait_shot() {
-  local tries=$(($2 * 2))
-  while [ "$tries" -gt 0 ]; do
-    shoot && eval "$1" >/dev/null 2>&1 && return 0
-    sleep 0.5
-    tries=$((tries - 1))
-  done
-  return 1
+  local seconds=$1
+  shift
+  wait_until $((seconds * 10)) shows "$@"
 }
 
 # True when the 640 x 480 picture at X Y is shown whole: after the floor's approach its tiles reach the bottom row.
@@ -72,17 +66,39 @@ find_window() {
     wx=$x wy=$((y + h - 480)) tb=$((h - 480))
   else
     id=$(window_id "$title")
-    [ -n "$id" ] || return 1
-    read -r w h x y <<<"$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-      /Width/{w=$NF} /Height/{h=$NF} END{print w, h, x, y}')"
+    read -r w h x y <<<"$(geometry "$id")" || return 1
     [ "$w $h" = "640 480" ] || return 1
     wx=$x wy=$y tb=0
   fi
 }
 
+# True when the window titled $1 shows its picture whole.
+window_filled() { find_window "$1" && picture_fills "$wx" "$wy"; }
+
+# True when the screenshot shows a box of the start question's size (zenity's), and nothing else.
+question_shown() {
+  local x y w h
+  read -r x y w h <<<"$("$regions" "$shot" box)"
+  [ "$w" -gt 200 ]
+}
+
+# True when the demo ($pid) has a zenity child, or has none.
+zenity_asks() { pgrep -P "$pid" -x zenity; }
+zenity_gone() { ! pgrep -P "$pid" -x zenity; }
+
+# Moves the pointer to the middle of the screen (from elsewhere, since weston follows the pointer's motion); true
+# when the screenshot then shows the plain desktop with only the pointer on it.
+pointer_rests_in_middle() {
+  local x y w h
+  xdotool mousemove 8 8 sleep 0.1 mousemove $((screen_w / 2)) $((screen_h / 2))
+  shoot
+  read -r x y w h <<<"$("$regions" "$shot" box)"
+  [ "$w" -lt 64 ] && [ "$x" -gt 64 ]
+}
+
 # Checks a windowed opening titled $1: the window, its title bar (unless $2 is "untitled"), its picture filling it.
 check_window() {
-  if wait_shot 'find_window "'"$1"'"' 20; then
+  if wait_shot 60 find_window "$1"; then
     pass "$1: a 640 x 480 window"
   else
     cp "$shot" "$build/wayland-$mode-no-window.png"
@@ -91,7 +107,7 @@ check_window() {
   fi
   [ "$mode" = both ] || [ "${2:-}" = untitled ] ||
     { [ "$tb" -gt 8 ] && pass "$1: with a title bar ($tb px)" || fail "$1: no title bar"; }
-  if wait_shot 'find_window "'"$1"'" && picture_fills "$wx" "$wy"' 120; then
+  if wait_shot 120 window_filled "$1"; then
     pass "$1: the picture fills the window"
   else
     cp "$shot" "$build/wayland-$mode-window.png"
@@ -102,11 +118,14 @@ check_window() {
 # Weston on the X server, in a private runtime folder, with a plain green desktop and no panel.
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff00ff00\npanel-position=none\n' >"$work/weston.ini"
+# No key repeat, so that a key held until its effect shows is one press.
+printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff00ff00\npanel-position=none\n[keyboard]\nrepeat-rate=0\n' \
+  >"$work/weston.ini"
 weston --backend=x11-backend.so --socket=vz-wayland --fullscreen --width="$screen_w" --height="$screen_h" --use-pixman \
   --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
 weston=$!
-wait_until '[ -S "$XDG_RUNTIME_DIR/vz-wayland" ]' 100 || { fail "weston did not start: $(tail -5 "$work/weston.log")"; exit 1; }
+wait_until 600 test -S "$XDG_RUNTIME_DIR/vz-wayland" ||
+  { fail "weston did not start within 60 s: $(tail -5 "$work/weston.log")"; exit 1; }
 export WAYLAND_DISPLAY=vz-wayland
 # Under the sanitizer suite: SDL's Wayland start-up keeps two blocks of its own (a bare SDL_InitSubSystem and SDL_Quit
 # on weston leave the same 773 bytes), which the leak checker sees only as SDL's allocator, since SDL has no frame
@@ -117,10 +136,8 @@ if [[ "${LSAN_OPTIONS:-}" == *suppressions=* ]]; then
   { cat "$foreign"; echo "leak:libSDL2-2.0.so"; } >"$work/lsan.supp"
   export LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=$foreign/suppressions=$work/lsan.supp}
 fi
-# The pointer rests in the middle, where every window of the run has it over its picture or its fullscreen (moved
-# there from elsewhere, since weston follows the pointer's motion).
-wait_shot 'xdotool mousemove 8 8 sleep 0.1 mousemove $((screen_w / 2)) $((screen_h / 2)); read -r x y w h <<<"$("$regions" "$shot" box)";
-  [ "$w" -lt 64 ] && [ "$x" -gt 64 ]' 20 || fail "weston's desktop did not show"
+# The pointer rests in the middle, where every window of the run has it over its picture or its fullscreen.
+wait_until 600 pointer_rests_in_middle || fail "weston's desktop did not show"
 
 if [ "$mode" = only ]; then
   x_display=$DISPLAY
@@ -133,34 +150,30 @@ fi
 
 # The start question, closed with Escape: zenity on Wayland, SDL's own box on X11. Either way it answers No.
 if [ "$mode" = only ]; then
-  wait_until 'pgrep -P "$pid" -x zenity' 100 && wait_shot 'read -r x y w h <<<"$("$regions" "$shot" box)"; [ "$w" -gt 200 ]' 20 \
-    || fail "no start question from zenity"
-  sleep 0.5
-  press Escape
+  if wait_until 300 zenity_asks && wait_shot 60 question_shown; then
+    press_until Escape 300 zenity_gone || fail "zenity's start question took no Escape"
+  else
+    fail "no start question from zenity"
+  fi
 else
-  wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 100 || fail "no start question on X11"
-  sleep 0.3
-  xdotool key --window "$(window_id "Start FullScreen?")" Escape
+  answer_box "Start FullScreen?" Escape 300 || fail "no start question on X11, or it took no Escape"
 fi
 
 if check_window "VORNAZAVA2006 Demo"; then
   if [ "$mode" = only ]; then
     [ -z "$(window_id "VORNAZAVA2006 Demo")" ] && pass "the window is a Wayland one" || fail "the window went to X11"
   fi
-  press F1
-  if wait_shot 'fullscreen_fills' 30; then
+  if press_until F1 600 shows fullscreen_fills; then
     pass "F1: fullscreen, the 4:3 picture between black bars"
   else
     cp "$shot" "$build/wayland-$mode-fullscreen.png"
     fail "F1: no 4:3 fullscreen picture (left bar lit $(lit 0 0 $((bar - 2)) "$screen_h"))"
   fi
-  sleep 1
-  press F1
+  press_until F1 600 shows find_window "VORNA ZAVA 2006 DEMO" || fail "the second F1: no window"
   check_window "VORNA ZAVA 2006 DEMO"
-  sleep 1
-  press Escape
+  press_until Escape 300 program_ended || fail "Escape: the demo goes on"
 fi
-wait_exit 100
+wait_exit 300
 [ "$status" = 0 ] && pass "Escape exits 0" || fail "exit status $status: $(grep -v "^CRITICAL" "$work/err" | head -40)"
 grep -q 'Start FullScreen?' "$work/err" && fail "the closed start question was taken as no box: $(cat "$work/err")" \
   || pass "the closed start question answered No, with nothing printed"
@@ -171,11 +184,9 @@ if [ "$mode" = only ]; then
   unset DISPLAY
   start_in "$run" "$demo"
   export DISPLAY=$x_display
-  if wait_until 'pgrep -P "$pid" -x zenity' 100 &&
-    wait_shot 'read -r x y w h <<<"$("$regions" "$shot" box)"; [ "$w" -gt 200 ]' 20; then
-    sleep 0.5
-    press Return
-    if wait_shot 'fullscreen_fills' 120; then
+  if wait_until 300 zenity_asks && wait_shot 60 question_shown; then
+    press_until Return 300 zenity_gone || fail "zenity's start question took no Return"
+    if wait_shot 120 fullscreen_fills; then
       pass "Yes: fullscreen, the 4:3 picture between black bars"
     else
       cp "$shot" "$build/wayland-$mode-yes.png"
@@ -183,11 +194,10 @@ if [ "$mode" = only ]; then
     fi
     # the pointer goes where the window will be, so that weston draws it over the picture and not beside it
     xdotool mousemove 8 8 sleep 0.1 mousemove 320 240
-    press F1
+    press_until F1 600 shows find_window "VORNA ZAVA 2006 DEMO" || fail "F1 after Yes: no window"
     check_window "VORNA ZAVA 2006 DEMO" untitled
-    sleep 1
-    press Escape
-    wait_exit 100
+    press_until Escape 300 program_ended || fail "Escape after Yes: the demo goes on"
+    wait_exit 300
     [ "$status" = 0 ] && pass "Yes, F1, Escape exits 0" || fail "after Yes: exit status $status: $(grep -v "^CRITICAL" "$work/err" | head -40)"
   else
     fail "no start question from zenity for Yes"
@@ -202,14 +212,13 @@ if [ "$mode" = only ]; then
     unset DISPLAY
     start_in "$run" "$demo"
     export DISPLAY=$x_display
-    if wait_until 'pgrep -P "$pid" -x zenity' 100; then
+    if wait_until 300 zenity_asks && wait_shot 60 question_shown; then
       helper=$(pgrep -P "$pid" -x zenity)
-      sleep 0.5
       kill -s "$signal" "$pid"
-      wait_exit 20
+      wait_exit 100
       [ "$signal" = KILL ] || { [ "$status" = 0 ] && pass "SIGTERM at zenity's start question exits 0 at once" \
         || fail "SIGTERM at zenity's start question: status $status"; }
-      wait_until "process_gone $helper" 10 && pass "SIG$signal: zenity goes with the program" \
+      wait_until 50 process_gone "$helper" && pass "SIG$signal: zenity goes with the program" \
         || fail "SIG$signal: zenity $helper is left"
       kill "$helper" 2>/dev/null
     else

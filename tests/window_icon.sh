@@ -58,8 +58,8 @@ for row in "${cases[@]}"; do
   got=$(window_icon "$win")
   [ "$got" = "$expected" ] && pass "$name ($got)" || fail "$name: the window's icon is $got, not $expected"
   wait_focus "VORNAZAVA2006 Demo"
-  key_hold=0.2 press Escape
-  wait_exit 100
+  press_until Escape 300 program_ended || fail "$name: Escape: the demo goes on"
+  wait_exit 300
   [ "$status" = 0 ] || fail "$name: Escape gave status $status"
 done
 

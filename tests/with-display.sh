@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # with-display.sh -- runs one command on a private Xvfb display (optionally with openbox), Mesa software GL and disk audio.
 # Usage: with-display.sh [--wm] [--size WxH] -- command args...
+# The display has no key repeat, so that a script may hold a key down until the program shows its effect.
 set -u
 wm=0
 size=1024x768
@@ -15,7 +16,10 @@ done
 [ $# -gt 0 ] || { echo "with-display.sh: no command" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/vz-display.XXXXXX)
+# Ends the command too when this script is ended (CTest's timeout ends only this script): a test left running would
+# go on without its display, and one that writes disk audio would fill the disk.
 cleanup() {
+  [ -n "${child:-}" ] && kill "$child" 2>/dev/null
   [ -n "${wmpid:-}" ] && kill "$wmpid" 2>/dev/null
   [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null
   wait 2>/dev/null
@@ -28,22 +32,28 @@ exec 3>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xpid=$!
 exec 3>&-
-for _ in $(seq 1 100); do
+# Up to a minute for the server to start: a loaded machine may take that long.
+for _ in $(seq 1 1200); do
   [ -s "$work/displayfd" ] && break
+  kill -0 "$xpid" 2>/dev/null || break
   sleep 0.05
 done
 num=$(tr -d '\n' <"$work/displayfd")
-[ -n "$num" ] || { echo "with-display.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
+[ -n "$num" ] || { echo "with-display.sh: Xvfb did not start within 60 s" >&2; cat "$work/xvfb.log" >&2; exit 2; }
 export DISPLAY=":$num"
 unset WAYLAND_DISPLAY
+xset r off || { echo "with-display.sh: the key repeat of display $DISPLAY could not be turned off" >&2; exit 2; }
 
 if [ "$wm" = 1 ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wmpid=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 1200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wmpid" 2>/dev/null || break
     sleep 0.05
   done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+    || { echo "with-display.sh: openbox did not start within 60 s" >&2; cat "$work/openbox.log" >&2; exit 2; }
 fi
 
 export LIBGL_ALWAYS_SOFTWARE=1

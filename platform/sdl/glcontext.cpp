@@ -270,9 +270,6 @@ static int RefreshRate(SDL_Window* native)
     return kUnknownRefreshRate;
 }
 
-// The refresh interval of the window's display in milliseconds.
-static Uint32 RefreshInterval(SDL_Window* native) { return 1000u / static_cast<Uint32>(RefreshRate(native)); }
-
 // Sets every server state that could change how a textured quad comes out back to what the quad needs.
 static void ResetStateForQuad()
 {
@@ -359,13 +356,13 @@ BOOL WINAPI SwapBuffers(HDC dc)
     SeamRunSwapHook();
     HWND window = dc->window;
     if (window->minimised || !window->visible) {
-        SDL_Delay(RefreshInterval(window->native));
+        PaceIdleFrame(RefreshRate(window->native));
         return TRUE;
     }
     int width = 0, height = 0;
     if (gl.current && gl.currentDC == dc && gl.current->surface && LayerFullscreenMode(&width, &height)) {
         if (!window->covering && !StartCovering(window, gl.current)) {
-            SDL_Delay(RefreshInterval(window->native));
+            PaceIdleFrame(RefreshRate(window->native));
             return TRUE;
         }
         int screenWidth = 0, screenHeight = 0;

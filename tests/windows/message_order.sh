@@ -7,36 +7,54 @@ build=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 probe=$build/vornazava-window-probe.exe
 . "$(dirname "$0")/wine_lib.sh"
-wine_script vz-message-order
+wine_script message-order
 
-# Waits until the window with this title exists and has the keyboard focus; sets win.
-wait_window() {
-  wait_until '[ -n "$(window_id "'"$1"'")" ]' 300 || { fail "$platform: no window \"$1\""; return 1; }
-  wait_until 'win=$(window_id "'"$1"'"); [ -n "$win" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$win")" ]' 100 \
-    || echo "note: $platform: \"$1\" did not get the focus"
-  win=$(window_id "$1")
-  sleep 1
-}
-
-# Answers a message box: $1 its title, $2 the key for Linux, $3 the key for Wine.
-answer_box() {
-  wait_until '[ -n "$(window_id "'"$1"'")" ]' 300 || { fail "$platform: no box \"$1\""; return 1; }
+# True when the session's message log ($folder/messages.log) has not grown for half a second.
+log_quiet() {
+  local size
+  size=$(stat -c %s "$folder/messages.log" 2>/dev/null)
   sleep 0.5
-  timeout 5 xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
-  if [ "$platform" = linux ]; then press "$2"; else answer_until_gone "$1" "$3"; fi
+  [ "$size" = "$(stat -c %s "$folder/messages.log" 2>/dev/null)" ]
 }
 
-# Presses F1 and answers the refused-mode question with Yes if it comes; waits for the switched window.
-switch_mode() {
-  press F1
-  wait_until '[ -n "$(window_id "OPENGL")" ] || [ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300
-  if [ -n "$(window_id "OPENGL")" ]; then
-    echo "note: $platform: the fullscreen mode was refused; answered Yes"
-    answer_box OPENGL Return y
-  fi
-  sleep 1
-  wait_window "VORNA ZAVA 2006 DEMO"
+# Waits until the window with this title exists and has the keyboard focus, and the messages that came with it
+# have all been handled (the log is quiet); sets win.
+session_window() {
+  win=$(wait_window "$1" 300) || { fail "$platform: no window \"$1\""; return 1; }
+  wait_focus "$1" || return 1
+  win=$(window_id "$1")
+  wait_until 100 log_quiet
 }
+
+# Answers a message box once it has the keyboard: $1 its title, $2 the key for Linux, $3 the key for Wine.
+session_box() {
+  wait_window "$1" 300 >/dev/null || { fail "$platform: no box \"$1\""; return 1; }
+  timeout 5 xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
+  if [ "$platform" = linux ]; then
+    wait_focus "$1" && press_until "$2" 300 window_gone "$1"
+  else
+    answer_until_gone "$1" "$3"
+  fi
+}
+
+# True when F1 has given the switched window or the refused-mode question.
+switched() { window_exists "OPENGL" || window_exists "VORNA ZAVA 2006 DEMO"; }
+
+# Presses F1 (held until the window it was pressed in is gone) and answers the refused-mode question with Yes if it
+# comes; waits for the switched window.
+switch_mode() {
+  local before=$win
+  press_until F1 300 window_destroyed "$before" || fail "$platform: F1: the window stayed"
+  wait_until 300 switched
+  if window_exists "OPENGL"; then
+    echo "note: $platform: the fullscreen mode was refused; answered Yes"
+    session_box OPENGL Return y
+  fi
+  session_window "VORNA ZAVA 2006 DEMO"
+}
+
+# True when the X window $1 is minimised, or not.
+iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
 
 # The scripted session in folder $1 with the program started by $2 ...; the log stays in $1/messages.log.
 session() {
@@ -44,17 +62,18 @@ session() {
   shift
   (cd "$folder" && exec setsid "$@" >"$work/$platform.out" 2>"$work/$platform.err") &
   pid=$!
-  answer_box "Start FullScreen?" Escape n || return 1
-  wait_window "VORNAZAVA2006 Demo" || return 1
+  session_box "Start FullScreen?" Escape n || return 1
+  session_window "VORNAZAVA2006 Demo" || return 1
   switch_mode || return 1
   xdotool windowminimize "$win"
-  sleep 1.5
+  wait_until 100 iconic "$win" || fail "$platform: the window did not minimise"
+  wait_until 100 log_quiet
   tr -d '\r' <"$folder/messages.log" | tail -1 >"$work/$platform.minimised"
   xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
-  sleep 1.5
-  wait_window "VORNA ZAVA 2006 DEMO"
+  wait_until 100 fails iconic "$win" || fail "$platform: the window was not restored"
+  session_window "VORNA ZAVA 2006 DEMO"
   switch_mode || return 1
-  xdotool key alt+F4
+  press_until alt+F4 300 program_ended || fail "$platform: Alt+F4: the program goes on"
   wait_exit 300
   [ "$status" = 0 ] && pass "$platform: the session ends with status 0" || fail "$platform: exit status $status"
 }

@@ -5,7 +5,7 @@
 set -u
 build=$(cd "$1" && pwd)
 . "$(dirname "$0")/wine_lib.sh"
-wine_script vz-wine-music
+wine_script wine-music
 
 wine_prefix_or_end "$build/wine-tests/music"
 mkdir -p "$work/files"

@@ -6,20 +6,23 @@ set -u
 build=$(cd "$1" && pwd)
 probe=$build/vornazava-window-probe.exe
 . "$(dirname "$0")/wine_lib.sh"
-wine_script vz-wine-fullscreen
+wine_script wine-fullscreen
 
 wine_prefix_or_end "$build/wine-tests/fullscreen"
 desktop=$(wine_windows | awk '/^current /{print $2}')
-wine_start_in "$build/run" "$build/vornazava.exe"
-if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 600; then
+
+# True when the display is back in the desktop's own mode.
+desktop_mode_back() { [ "$(wine_windows | awk '/^current /{print $2}')" = "$desktop" ]; }
+wine_start_in "$run" "$demo"
+if wait_window "Start FullScreen?" 600 >/dev/null; then
   answer_until_gone "Start FullScreen?" y || fail "the start question took no Yes"
 else
   fail "no start question"
 fi
 
 # Yes: the mode is changed and the window is a frameless popup covering it.
-if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 300; then
-  sleep 1
+if wait_window "VORNAZAVA2006 Demo" 300 >/dev/null; then
+  wait_until 100 probe_shows "VORNAZAVA2006 Demo" 'client 640x480 at 0,0'
   state=$(wine_windows)
   line=$(grep -F 'window "VORNAZAVA2006 Demo" ' <<<"$state")
   grep -qF 'client 640x480 at 0,0' <<<"$line" && pass "fullscreen: 640 x 480 at 0,0" || fail "fullscreen: $line"
@@ -38,9 +41,9 @@ fi
 
 # F1: the desktop's own mode back, and a framed window.
 wait_focus "VORNAZAVA2006 Demo"
-press F1
-if wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300; then
-  sleep 1
+press_until F1 300 window_gone "VORNAZAVA2006 Demo" || fail "F1: the fullscreen window stayed"
+if wait_window "VORNA ZAVA 2006 DEMO" 300 >/dev/null; then
+  wait_until 100 desktop_mode_back
   state=$(wine_windows)
   line=$(grep -F 'window "VORNA ZAVA 2006 DEMO" ' <<<"$state")
   style=$(awk '{print $NF}' <<<"$line")
@@ -53,7 +56,7 @@ else
 fi
 
 wait_focus "VORNA ZAVA 2006 DEMO"
-press Escape
+press_until Escape 300 program_ended || fail "Escape: the demo goes on"
 wait_exit 300
 [ "$status" = 0 ] && pass "Escape exits 0" || fail "Escape: exit status $status"
 echo "$passes passed, $failures failed"

@@ -3,13 +3,12 @@
 # under Wine, and the window probe's view of the windows. Sourced by the scripts; the probe's functions need $probe.
 . "$(dirname "${BASH_SOURCE[0]}")/../script_lib.sh"
 
-# Starts a Wine test script: zero pass and fail counts and a fresh work folder /tmp/$1.*; at exit the started program's
-# process group ($pid), the prefix's Wine server and the work folder go.
+# Starts a Wine test script of the Windows build folder $build as a demo test (begin_demo_test) named $1, with
+# demo the Windows program; at exit the prefix's Wine server goes too.
 wine_script() {
-  failures=0
-  passes=0
-  work=$(mktemp -d "/tmp/$1.XXXXXX")
-  trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf "$work"' EXIT
+  begin_demo_test "$build" "$1"
+  demo=$build/vornazava.exe
+  at_exit wine_stop_prefix
 }
 
 # Makes a fresh prefix in $1 (inside the build folder) and a private home in $work; sets WINEPREFIX and HOME.
@@ -48,3 +47,6 @@ wine_windows() { wine "$probe" 2>/dev/null | tr -d '\r'; }
 
 # The probe's line of the window with this exact title, with the lines of its controls after it.
 wine_window() { wine_windows | awk -v t="window \"$1\" " 'index($0, t) == 1 {on = 1; print; next} /^window/ {on = 0} on'; }
+
+# True when the probe's line of the window titled $1 holds the text $2.
+probe_shows() { wine_window "$1" | head -1 | grep -qF "$2"; }

@@ -4,11 +4,9 @@
 # Usage: wine_run.sh BUILD_WINDOWS_DIR   (run through with-display.sh --wm)
 set -u
 build=$(cd "$1" && pwd)
-exe=$build/vornazava.exe
 probe=$build/vornazava-window-probe.exe
-run=$build/run
 . "$(dirname "$0")/wine_lib.sh"
-wine_script vz-wine-run
+wine_script wine-run
 
 # The mean of an ImageMagick expression over the X window $1's picture (0 to 1).
 window_mean() {
@@ -17,12 +15,22 @@ window_mean() {
   convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -fx "$2" -format '%[fx:mean]' info:
 }
 
+# True when the X window $1 shows the lit scene with the red cube; sets bright and red.
+scene_lit() {
+  bright=$(window_mean "$1" 'intensity')
+  red=$(window_mean "$1" 'r>0.5 && g<0.3 && b<0.3')
+  awk -v b="$bright" -v r="$red" 'BEGIN{exit !(b > 0.1 && r > 0.01)}'
+}
+
+# True when F1 has given the switched window or the refused-mode question.
+switched() { window_exists "OPENGL" || window_exists "VORNA ZAVA 2006 DEMO"; }
+
 wine_prefix_or_end "$build/wine-tests/run"
 screen=$(xwininfo -root | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
-wine_start_in "$run" "$exe"
+wine_start_in "$run" "$demo"
 
 # The start question: the same title, text and buttons as on Linux; N is No's key.
-if wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 600; then
+if wait_window "Start FullScreen?" 600 >/dev/null; then
   box=$(wine_window "Start FullScreen?")
   grep -qF 'control "Static" "Would You Like To Run In Fullscreen Mode?"' <<<"$box" \
     && pass "start question's text" || fail "start question: $box"
@@ -34,17 +42,13 @@ else
 fi
 
 # No: a framed window with a 640 x 480 client area and the lit scene in it.
-if wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 300; then
-  win=$(window_id "VORNAZAVA2006 Demo")
+if win=$(wait_window "VORNAZAVA2006 Demo" 300); then
   line=$(wine_window "VORNAZAVA2006 Demo" | head -1)
   grep -qF 'client 640x480 at 0,0' <<<"$line" && pass "windowed: client area 640 x 480, outer corner at 0,0" \
     || fail "windowed: $line"
   read -r w h _ <<<"$(geometry "$win")"
   [ "$w $h" = "640 480" ] && pass "windowed: X client window 640 x 480" || fail "windowed: X window $w x $h"
-  sleep 2
-  bright=$(window_mean "$win" 'intensity')
-  red=$(window_mean "$win" 'r>0.5 && g<0.3 && b<0.3')
-  awk -v b="$bright" -v r="$red" 'BEGIN{exit !(b > 0.1 && r > 0.01)}' \
+  wait_until 300 scene_lit "$win" \
     && pass "the scene is lit (mean intensity $bright, cube red $red)" || fail "scene not lit: intensity $bright, red $red"
   cp "$work/shot.png" "$build/wine-tests/windowed.png"
 else
@@ -52,10 +56,9 @@ else
 fi
 
 # F1: fullscreen, or the refused-mode question (answered Yes: windowed) where Wine cannot set 640 x 480 here.
-wait_until 'id=$(window_id "VORNAZAVA2006 Demo"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
-  || echo "note: the demo window did not get the focus"
-press F1
-if wait_until '[ -n "$(window_id "OPENGL")" ] || [ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300; then
+wait_focus "VORNAZAVA2006 Demo"
+press_until F1 300 window_gone "VORNAZAVA2006 Demo" || fail "F1: the window stayed"
+if wait_until 300 switched; then
   if [ -n "$(window_id "OPENGL")" ]; then
     box=$(wine_window "OPENGL")
     grep -qF 'The Requested Fullscreen Mode Is Not Supported By' <<<"$box" \
@@ -64,11 +67,11 @@ if wait_until '[ -n "$(window_id "OPENGL")" ] || [ -n "$(window_id "VORNA ZAVA 2
     echo "note: F1 under Wine: 640 x 480 at 16 bits refused; the display offers only:" \
       $(wine_windows | awk '/^mode /{print $2}' | sort -u)
     answer_until_gone OPENGL y || fail "the refused-mode question took no Yes"
-    wait_until '[ -n "$(window_id "VORNA ZAVA 2006 DEMO")" ]' 300
+    wait_window "VORNA ZAVA 2006 DEMO" 300 >/dev/null
     line=$(wine_window "VORNA ZAVA 2006 DEMO" | head -1)
     grep -qF 'client 640x480' <<<"$line" && pass "F1, Yes: windowed VORNA ZAVA 2006 DEMO" || fail "F1, Yes: $line"
   else
-    wait_until '[ "$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")" | cut -d" " -f1-2)" = "640 480" ]' 100
+    wait_until 100 window_is "VORNA ZAVA 2006 DEMO" "640 480"
     line=$(wine_window "VORNA ZAVA 2006 DEMO" | head -1)
     read -r w h x y <<<"$(geometry "$(window_id "VORNA ZAVA 2006 DEMO")")"
     echo "note: F1 under Wine: fullscreen; X window ${w}x${h} at $x,$y on a $screen screen; $line"
@@ -80,9 +83,8 @@ else
 fi
 
 # Escape ends the program with status 0.
-wait_until 'id=$(window_id "VORNA ZAVA 2006 DEMO"); [ -n "$id" ] && [ "$(xdotool getwindowfocus)" = "$(printf %d "$id")" ]' 100 \
-  || echo "note: the switched window did not get the focus"
-press Escape
+wait_focus "VORNA ZAVA 2006 DEMO"
+press_until Escape 300 program_ended || fail "Escape: the demo goes on"
 wait_exit 300
 [ "$status" = 0 ] && pass "Escape exits 0" || fail "Escape: exit status $status; $(grep -v -e ALSA -e wine32 "$work/err" | tail -3)"
 

@@ -15,18 +15,15 @@ trap '[ -n "${pid:-}" ] && kill -- -"$pid" 2>/dev/null; wine_stop_prefix; rm -rf
 
 wine_fresh_prefix "$build/wine-tests/screenshot"
 wine_start_in "$build/run" "$build/vornazava.exe"
-wait_until '[ -n "$(window_id "Start FullScreen?")" ]' 600
-timeout 5 xdotool windowactivate --sync "$(window_id "Start FullScreen?")" 2>/dev/null || true
-xdotool keydown n && sleep 0.1 && xdotool keyup n
-wait_until '[ -n "$(window_id "VORNAZAVA2006 Demo")" ]' 300
+wait_window "Start FullScreen?" 600 >/dev/null
+answer_until_gone "Start FullScreen?" n
+win=$(wait_window "VORNAZAVA2006 Demo" 300)
 # a few seconds in, the group has glided close
 sleep 4
-win=$(window_id "VORNAZAVA2006 Demo")
-read -r w h x y <<<"$(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-  /Width/{w=$NF} /Height/{h=$NF} END{print w, h, x, y}')"
+read -r w h x y <<<"$(geometry "$win")"
 import -window root "$work/shot.png"
 # the window with its title bar, which says it is the Windows program
 convert "$work/shot.png" -crop "$((w + 8))x$((h + 27))+$((x - 4))+$((y - 23))" +repage "$source_dir/docs/wine.png"
-xdotool keydown Escape && sleep 0.1 && xdotool keyup Escape
+press_until Escape 300 program_ended
 wait_exit 100
 echo "docs/wine.png: the Windows build under Wine, $(identify -format '%wx%h' "$source_dir/docs/wine.png")"
