@@ -31,12 +31,9 @@ damage() {
 
 # Answers the boxes whose captions are given, in order, each with Return once it has come; says which did not.
 answer_boxes() {
-  local caption id
+  local caption
   for caption in "$@"; do
-    id=$(wait_window "$caption" 150) || { echo "no box \"$caption\""; return 1; }
-    sleep 0.2
-    xdotool key --window "$id" Return
-    wait_until "! xwininfo -id $id" 100
+    answer_box "$caption" Return 150 || { echo "no box \"$caption\" (or it stayed)"; return 1; }
   done
 }
 
@@ -80,7 +77,7 @@ picture_case() {
   fresh_folder
   damage "texture/$image" "$fault"
   start_in "$case_dir" "$demo"
-  problems=$(answer_box_until_gone "Start FullScreen?" Escape 150 || echo "no start question"; answer_boxes "$@")
+  problems=$(answer_box "Start FullScreen?" Escape 150 || echo "no start question"; answer_boxes "$@")
   finish_case "texture/$image $fault" 1 "vornazava: the picture \"$case_dir/texture/$image\" could not be loaded (" \
     "$problems"
 }
@@ -91,7 +88,7 @@ contained_case() {
   fresh_folder
   damage "texture/$image" "$fault"
   start_in "$case_dir" "$demo"
-  if answer_box_until_gone "Start FullScreen?" Escape 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
+  if answer_box "Start FullScreen?" Escape 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
     sleep 1
     [ -n "$(window_id "Error")" ] && problems="a loader box came; "
     kill -TERM "$pid"
@@ -105,7 +102,7 @@ contained_case() {
 signal_case() {
   local problems=""
   start_in "$run" "$demo"
-  if answer_box_until_gone "Start FullScreen?" Return 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
+  if answer_box "Start FullScreen?" Return 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
     sleep 1
     kill "-$1" "$pid"
   else

@@ -17,11 +17,11 @@ start_x_server() {
   : >"$fd_file"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
   server=$!
-  wait_until "[ -s $fd_file ]" 100 || return 1
+  wait_until 100 test -s "$fd_file" || return 1
   server_display=":$(tr -d '\n' <"$fd_file")"
   DISPLAY=$server_display openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  wait_until "DISPLAY=$server_display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" 100
+  wait_until 100 has_window_manager "$server_display"
 }
 
 # Starts weston nested in the test's display on a private socket; sets server and socket.
@@ -32,11 +32,16 @@ start_compositor() {
   weston --backend=x11-backend.so --socket="$socket" --fullscreen --width=1024 --height=768 --use-pixman \
     --idle-time=0 >"$work/weston.log" 2>&1 &
   server=$!
-  wait_until "[ -S $XDG_RUNTIME_DIR/$socket ]" 100
+  wait_until 100 test -S "$XDG_RUNTIME_DIR/$socket"
 }
 
-# The processes of group $1 that still run (not those dead and waiting to be reaped), one a line.
+# The processes of group $1 that still run (not those dead and waiting to be reaped), one a line; and true when there
+# are none.
 running_in_group() { ps -o pid=,stat=,args= -g "$1" | awk '$2 !~ /^Z/'; }
+group_ended() { [ -z "$(running_in_group "$1")" ]; }
+
+# True when a window manager runs on the X display $1.
+has_window_manager() { DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # True when the demo has made its GL context: Mesa's driver is loaded.
 has_context() { grep -q -e swrast_dri -e libgallium -e llvmpipe "/proc/$pid/maps" 2>/dev/null; }
@@ -48,7 +53,7 @@ kill_server_and_judge() {
   wait_end 20 || { kill -KILL -- -"$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
   said=$(grep -v '^CRITICAL: ' "$work/err")
   # the box's helper dies with the program, a moment after it (a dead one may wait a while to be reaped)
-  wait_until "[ -z \"\$(running_in_group $pid)\" ]" 10
+  wait_until 10 group_ended "$pid"
   left=$(running_in_group "$pid")
   if [ "$status" = 1 ] && [ "$said" = "$lost_line" ] && [ -z "$left" ]; then
     pass "$name, server killed with $signal: exit 1 within 2 s with the line"
@@ -73,7 +78,7 @@ for mode in "start question" windowed fullscreen; do
     fi
     export DISPLAY=$server_display
     start_in "$run" "$demo"
-    if { [ -z "$key" ] || answer_box_until_gone "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
+    if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
       sleep 0.5
       kill_server_and_judge "$signal" "X11, $mode"
     else
@@ -93,7 +98,7 @@ answer_zenity() {
   for try in 1 2 3 4 5; do
     sleep 1
     press Escape
-    wait_until "! pgrep -P $pid -x zenity" 20 && return 0
+    wait_until 20 fails pgrep -P "$pid" -x zenity && return 0
   done
   return 1
 }
@@ -113,10 +118,10 @@ for mode in "start question" running; do
     start_in "$run" "$demo"
     export DISPLAY=$outer_display
     unset WAYLAND_DISPLAY
-    if wait_until "pgrep -P $pid -x zenity" 100; then
+    if wait_until 100 pgrep -P "$pid" -x zenity; then
       if [ "$mode" = running ]; then
         answer_zenity || fail "Wayland: zenity did not take the Escape key"
-        wait_until has_context 100 || fail "Wayland: the demo did not make its context after the question"
+        wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
       fi
       sleep 0.5
       kill_server_and_judge "$signal" "Wayland, $mode"

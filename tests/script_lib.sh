@@ -145,19 +145,6 @@ answer_box() {
   return 1
 }
 
-# Answers the box titled $1 with key $2 like answer_box, and again while it is still there: a box just mapped may not
-# take keys yet on a busy machine.
-answer_box_until_gone() {
-  local try id
-  answer_box "$1" "$2" "${3:-200}" || return 1
-  for try in 1 2 3 4; do
-    wait_until '[ -z "$(window_id "'"$1"'")" ]' 20 && return 0
-    id=$(window_id "$1")
-    [ -n "$id" ] && xdotool key --window "$id" "$2"
-  done
-  wait_until '[ -z "$(window_id "'"$1"'")" ]' 20
-}
-
 # Answers the Windows box titled $1 with its accelerator key $2 (y or n), pressed again until the box is gone: a box
 # that Wine has just mapped may not take keys yet. Only for keys that the window behind the box ignores.
 answer_until_gone() {
