@@ -51,13 +51,16 @@ static std::string EncoderMessage()
     if (!video.messages)
         return "";
     std::rewind(video.messages);
-    char line[512] = "";
-    if (!std::fgets(line, sizeof line, video.messages))
-        return "";
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
+    char line[512];
+    // indented lines ("    Last message repeated 3 times") only add to the line before them
+    while (std::fgets(line, sizeof line, video.messages))
+        if (line[0] != ' ' && line[0] != '\n') {
+            std::string text = line;
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            return text;
+        }
+    return "";
 }
 
 // Waits for ffmpeg to end and describes how it ended; true when it exited with status 0.
