@@ -201,7 +201,7 @@ windows: deps-windows configure
 	  vornazava-capture vornazava-caption-coverage -- --no-print-directory
 	@$(BUILD)/vornazava-assets $(WINDOWS_BUILD)/run
 	@JOBS=$(JOBS) bash tools/windows/libopenmpt.sh $(WINDOWS_BUILD)
-	@cmake --preset windows $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset windows $(CMAKE_FLAGS) -DVZ_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) -- --no-print-directory
 	@echo "Windows build: $(WINDOWS_BUILD)/vornazava.exe, data in $(WINDOWS_BUILD)/run"
 
