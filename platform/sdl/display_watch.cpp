@@ -103,16 +103,14 @@ void LayerWatchDisplay()
         pthread_detach(thread);
 }
 
-void LayerEndIfDisplayLost(int waitMilliseconds)
+void LayerEndIfDisplayLost(int waitMilliseconds, SDL_Window* window)
 {
     if (watch.fd >= 0 && ServerClosed(waitMilliseconds))
         EndForLostDisplay();
     // SDL's own Wayland connection may see the end before ours does: it then reports an error of its own
-    for (HWND window : LayerWindows()) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (window->native && SDL_GetWindowWMInfo(window->native, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
-            wl_display_get_error(info.info.wl.display) != 0)
-            EndForLostDisplay();
-    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
+        wl_display_get_error(info.info.wl.display) != 0)
+        EndForLostDisplay();
 }

@@ -222,7 +222,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return pressed >= 0 ? pressed : closedAnswer;
     // a box fails when its display has just gone; the server then closes the program's own connection too, in its
     // own time
-    LayerEndIfDisplayLost(kServerGoneWait);
+    LayerEndIfDisplayLost(kServerGoneWait, nullptr);
     std::fprintf(stderr, "%s: %s\n", data.title, data.message);
     std::fflush(stderr);
     return choices[0].buttonid;
