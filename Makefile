@@ -109,7 +109,7 @@ install: assets demo
 	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$(HICOLOR)" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$(HICOLOR)" || true; \
 	fi
 
 uninstall:
@@ -127,7 +127,7 @@ uninstall:
 	fi
 	@hicolor="$(DESTDIR)$(HICOLOR)"; \
 	if find "$$hicolor" -type f ! -name icon-theme.cache 2>/dev/null | grep -q .; then \
-	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$$hicolor" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$$hicolor" || true; \
 	else \
 	  rm -f "$$hicolor/icon-theme.cache"; \
 	  rmdir "$(DESTDIR)$(ICONDIR)" "$$hicolor/scalable" $(foreach n,$(ICON_SIZES),"$$hicolor/$(n)x$(n)/apps" \
@@ -206,7 +206,7 @@ windows: deps-windows configure
 	  vornazava-capture vornazava-caption-coverage -- --no-print-directory
 	@$(BUILD)/vornazava-assets $(WINDOWS_BUILD)/run
 	@JOBS=$(JOBS) bash tools/windows/libopenmpt.sh $(WINDOWS_BUILD)
-	@cmake --preset windows $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset windows $(CMAKE_FLAGS) -DVZ_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) -- --no-print-directory
 	@echo "Windows build: $(WINDOWS_BUILD)/vornazava.exe, data in $(WINDOWS_BUILD)/run"
 
@@ -224,10 +224,9 @@ CRLF_COPY = sed -e 's/\r$$//' -e 's/$$/\r/' $(1) >$(2)
 # The Windows zip: one folder with the exe beside its data, the README, the licence and the licences of what is
 # linked in; every entry dated at the last commit (or SOURCE_DATE_EPOCH), so the same tree gives the same zip.
 windows-zip: windows
-	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/texture $(WINDOWS_ZIP_DIR)/licences
-	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_BUILD)/run/XMAS2.MOD $(WINDOWS_ZIP_DIR)/
-	@cp $(WINDOWS_BUILD)/run/texture/image1.bmp $(WINDOWS_BUILD)/run/texture/image2.bmp \
-	  $(WINDOWS_BUILD)/run/texture/image3.bmp $(WINDOWS_ZIP_DIR)/texture/
+	@rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_ZIP_DIR)/licences
+	@cp $(WINDOWS_BUILD)/vornazava.exe $(WINDOWS_ZIP_DIR)/
+	@for f in $(DATA_FILES); do install -Dm644 "$(WINDOWS_BUILD)/run/$$f" "$(WINDOWS_ZIP_DIR)/$$f" || exit 1; done
 	@sed -e 's/@VERSION@/$(VERSION)/' data/README-windows.txt >$(WINDOWS_BUILD)/zip/README.txt
 	@$(call CRLF_COPY,$(WINDOWS_BUILD)/zip/README.txt,$(WINDOWS_ZIP_DIR)/README.txt)
 	@$(call CRLF_COPY,LICENSE,$(WINDOWS_ZIP_DIR)/LICENSE.txt)

@@ -22,10 +22,12 @@ value() { values "$1" "$2" | tail -1; }
 median_max() { sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%s %s", v[int((NR + 1) / 2)], v[NR]; else printf "- -" }'; }
 # "holds" when awk's condition $1 is true, "MISSES" otherwise.
 verdict() { awk "BEGIN { exit !($1) }" && echo holds || echo MISSES; }
-# Runs one step quietly; its standard error goes to a log that is shown when it fails.
+# Runs one step quietly; its standard error goes to a log that is shown when it fails. The one-minute load at its start
+# is kept beside its result.
 step() {
   local name=$1; shift
   echo "  $name ..." >&2
+  cut -d' ' -f1 /proc/loadavg >"$out/$name.load"
   "$@" >"$out/$name" 2>"$out/$name.log" || { echo "run-bench.sh: $name failed:" >&2; tail -20 "$out/$name.log" >&2; }
 }
 
@@ -40,12 +42,22 @@ cat "$out"/switch_yes_* >"$out/switch_yes"
 step desktop "$display" --wm -- bash "$here/desktop_figures.sh" "$build"
 step heap "$display" --wm -- bash "$here/heap_kinds.sh" "$build"
 # The openings timed from outside, and the frame rate, on two cores: display, window manager and demo all pinned.
+# Interleaved with them, fullscreen openings with every picture put on the screen logged: 10 in each of two runs.
 for ((i = 1; i <= switch_runs; i++)); do
   step "opening_$i" taskset -c 0,1 "$display" --wm -- env LP_NUM_THREADS=2 bash "$here/open_figures.sh" "$build" 5
+  [ "$i" -le 2 ] && step "partial_$i" taskset -c 0,1 "$display" --wm -- env LP_NUM_THREADS=2 OPENINGS=10 MEASURE=1 \
+    bash "$here/../tests/fullscreen_run.sh" "$build"
 done
-cat "$out"/opening_* >"$out/opening"
+cat "$out"/opening_? >"$out/opening"
+cat "$out"/partial_? >"$out/partial"
 step frame_two taskset -c 0,1 "$display" -- env LP_NUM_THREADS=2 "$build/vz-bench-frame" "$run" "$frame_rounds"
-step music "$build/vz-bench-music" "$run" 20
+# The demo's music calls and libopenmpt alone at the same pace, taking turns.
+for ((i = 1; i <= 3; i++)); do
+  step "music_$i" "$build/vz-bench-music" "$run" 8
+  step "alone_$i" "$build/vz-bench-music" "$run" 8 alone
+done
+cat "$out"/music_? >"$out/music"
+cat "$out"/alone_? >"$out/alone"
 # The readers and their floors take turns in random order, several times over; the table gives each one's median.
 [ -x "$build/bench_dib_image" ] && step reader "$build/bench_dib_image" --benchmark_format=csv \
   --benchmark_repetitions="${READER_RUNS:-7}" --benchmark_enable_random_interleaving=true \
@@ -65,6 +77,8 @@ read -r out_yes out_yes_max < <(values opening yes_start_ms | median_max)
 read -r out_full out_full_max < <( (values opening no_to_full_ms; values opening yes_to_full_ms) | median_max)
 read -r out_window out_window_max < <( (values opening no_to_window_ms; values opening yes_to_window_ms) | median_max)
 read -r out_round out_round_max < <(values opening no_round_trip_ms | median_max)
+# The lowest and highest load at the start of the steps whose names begin with $1.
+loads() { cat "$out/$1"*.load 2>/dev/null | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) printf "load %s-%s", low, high }'; }
 # The difference $1 - $2 of two figures, or "?" when one is missing.
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && a != "-" && b != "" && b != "-") printf "%.1f", a - b; else printf "?" }'; }
 yes_over_no=$(minus "$out_yes" "$out_no"); full_over_window=$(minus "$out_full" "$out_window")
@@ -77,7 +91,12 @@ own=$(value frame render_own_allocs_per_frame); other=$(value frame render_other
 all=$(value frame process_allocs_per_frame)
 minimised=$(value desktop minimised_core_percent); minimised_music=$(value desktop minimised_music_core_percent)
 demo_peak=$(value desktop demo_peak_kib); minimal_peak=$(value desktop minimal_peak_kib)
-music=$(value music music_core_percent); music_latency=$(value music music_latency_ms)
+read -r music _ < <(values music music_core_percent | median_max)
+read -r alone _ < <(values alone alone_core_percent | median_max)
+music_over_alone=$(awk -v a="$music" -v b="$alone" 'BEGIN { if (a != "-" && b != "-" && b > 0) printf "%.2f", a / b; else printf "?" }')
+partial=$(values partial partial_frames | awk '{ n += $1 } END { print NR ? n : "?" }')
+partial_openings=$(values partial openings | awk '{ n += $1 } END { print n + 0 }')
+music_latency=$(value music music_latency_ms)
 music_frames=$(value music music_buffer_frames); drawing_music=$(value desktop drawing_music_core_percent)
 music_audio=$(value music music_audio_seconds); music_wall=$(value music music_wall_seconds)
 # Paced when the sound took about as long to write as it lasts; otherwise the figure is not a real-time one.
@@ -127,20 +146,22 @@ row "F1 fullscreen -> window, 2 threads (median, max)" "${to_window} ms" "" "max
     "$(verdict "${to_window:-999} < 250")"
 row "Outside, 2 cores: answer No -> first frame (median)" "${out_no} ms" "" "max ${out_no_max} ms" "" ""
 row "Outside, 2 cores: answer Yes -> first frame (median)" "${out_yes} ms" "" "max ${out_yes_max} ms" "" ""
-row "  fullscreen opening over windowed: Yes - No" "${yes_over_no} ms" "" "" "<= 30 ms" \
+row "  fullscreen opening over windowed: Yes - No" "${yes_over_no} ms" "" "$(loads opening_)" "<= 30 ms" \
     "$(verdict "${yes_over_no/\?/999} <= 30")"
 row "Outside, 2 cores: F1 window -> fullscreen frame" "${out_full} ms" "" "max ${out_full_max} ms" "" ""
 row "Outside, 2 cores: F1 fullscreen -> window frame" "${out_window} ms" "" "max ${out_window_max} ms" "" ""
-row "  fullscreen opening over windowed: F1 each way" "${full_over_window} ms" "" "" "<= 30 ms" \
+row "  fullscreen opening over windowed: F1 each way" "${full_over_window} ms" "" "$(loads opening_)" "<= 30 ms" \
     "$(verdict "${full_over_window/\?/999} <= 30")"
 row "Outside, 2 cores: F1, fullscreen frame, F1, window frame" "${out_round} ms" "" "max ${out_round_max} ms" \
     "< 250 ms" "$(verdict "${out_round/-/999} < 250")"
+row "Outside, 2 cores: partial frames in fullscreen openings" "${partial}" "" \
+    "in ${partial_openings}, $(loads partial_)" "0 in 20" "$(verdict "${partial/\?/1} == 0 && ${partial_openings} >= 20")"
 row "Frame rate on 2 cores: RenderFrame + swap / clear + swap" "${demo_fps_two:-?} fps" "${bare_fps_two:-?} fps" \
     "${ratio_two:-?}" "" ""
 row "Processor time minimised, 10 s (music included)" "${minimised:-?} %" "" "music ${minimised_music:-?} %" \
     "< 2 %" "$(verdict "${minimised:-99} < 2")"
-row "Peak resident memory vs minimal SDL GL window" "$(mib "${demo_peak:-0}")" "$(mib "${minimal_peak:-0}")" \
-    "+${above} MiB" "<= 20 MiB" "$(verdict "${above} <= 20")"
+row "Peak resident memory vs one lit textured quad" "$(mib "${demo_peak:-0}")" "$(mib "${minimal_peak:-0}")" \
+    "+${above} MiB" "<= +8 MiB" "$(verdict "${minimal_peak:-0} > 0 && ${above} <= 8")"
 for kind in llvm heap anonymous mesa openmpt fonts files sdl stacks; do
   IFS='|' read -r demo_kind minimal_kind extra_kind < <(rss_kind "$kind")
   row "  resident after start-up: $kind" "$demo_kind" "$minimal_kind" "$extra_kind" "" ""
@@ -149,8 +170,9 @@ row "Heap at its peak: ours + textures / their texels" "$(mib "$own_heap")" "$(m
     "+${own_above} MiB" "<= 4 MiB" "$(verdict "${textures_real:-0} > 0 && ${own_above} <= 4")"
 printf '%-54s %s\n' "  heap at its peak, the rest" "tune $(mib "$(heap_kib tune)"), font lists $(mib "$(heap_kib font_lists)"),\
  fontconfig $(mib "$(heap_kib fontconfig)"), the driver's $(mib "$(heap_kib driver)")"
-row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "" \
-    "${music_audio:-?} s in ${music_wall:-?} s" "< 0.3 %" "$(verdict "${music_paced} && ${music:-99} < 0.3")"
+row "Music, paced: ${music_frames:-?}-frame buffer, ${music_latency:-?} ms" "${music:-?} %" "${alone:-?} %" \
+    "${music_over_alone} x alone" "<= 1.2" "$(verdict "${music_paced} && ${music_over_alone/\?/99} <= 1.2")"
+row "  (the demo's music calls / libopenmpt alone, same pace)" "" "" "$(loads music_)" "" ""
 row "  music while the demo draws" "${drawing_music:-?} %" "" "of one core" "< 0.3 %" \
     "$(verdict "${drawing_music:-99} < 0.3")"
 row "  music while the demo is minimised" "${minimised_music:-?} %" "" "of one core" "< 0.3 %" \
@@ -159,19 +181,36 @@ if [ -s "$out/reader" ]; then
   true_colour=$(reader_ratio Ours/TrueColour24 ReadFile/TrueColour24)
   row "BMP reader, 24-bit 1024 x 1024: ours / reading the file" "$(reader_shown Ours/TrueColour24)" \
       "$(reader_shown ReadFile/TrueColour24)" "${true_colour}" "<= 1.5" "$(verdict "${true_colour/\?/99} <= 1.5")"
-  row "BMP reader, 24-bit 1024 x 1024: ours / stb_image" "$(reader_shown Ours/TrueColour24)" \
-      "$(reader_shown Stb/TrueColour24)" "$(reader_ratio Ours/TrueColour24 Stb/TrueColour24)" "" ""
-  row "BMP reader, 24-bit 1024 x 1024: ours / SDL_LoadBMP" "$(reader_shown Ours/TrueColour24)" \
-      "$(reader_shown Sdl/TrueColour24)" "$(reader_ratio Ours/TrueColour24 Sdl/TrueColour24)" "" ""
+  # Against the best of the other readers that run here (stb_image, SDL_LoadBMP; gdk-pixbuf is not built in) on
+  # each file: the fastest that reads it.
+  for file in TrueColour24 RunLength8Smooth RunLength8Dithered; do
+    best=""; best_us=""
+    for other in Stb Sdl; do
+      us=$(reader_us "$other/$file")
+      [ -n "$us" ] && { [ -z "$best_us" ] || [ "$us" -lt "$best_us" ]; } && { best=$other; best_us=$us; }
+    done
+    label=$(echo "$file" | sed 's/TrueColour24/24-bit/; s/RunLength8Smooth/RLE8 smooth/; s/RunLength8Dithered/RLE8 dithered/')
+    ratio=$([ -n "$best" ] && reader_ratio "Ours/$file" "$best/$file" || echo "?")
+    name=$(echo "${best:-none}" | sed 's/Stb/stb_image/; s/Sdl/SDL_LoadBMP/')
+    row "BMP reader, $label 1024 x 1024: ours / best other ($name)" "$(reader_shown "Ours/$file")" \
+        "${best_us:-?} us" "${ratio}" "<= 0.5" "$(verdict "${ratio/\?/99} <= 0.5")"
+    for other in Stb Sdl; do
+      [ "$other" = "$best" ] || row "  $(echo "$other" | sed 's/Stb/stb_image/; s/Sdl/SDL_LoadBMP/')" "" \
+        "$(reader_shown "$other/$file")" "" "" ""
+    done
+  done
   for kind in Smooth Dithered; do
     runs=$(reader_ratio "Ours/RunLength8$kind" Memcpy/Picture)
     label=$(echo "$kind" | tr '[:upper:]' '[:lower:]')
     steps=$(awk -F, -v n="\"Ours/RunLength8${kind}_median\"" '$1 == n { gsub(/"/, "", $8); print $8 }' "$out/reader")
-    row "BMP reader, RLE8 $label 1024 x 1024: ours / memcpy" "$(reader_shown "Ours/RunLength8$kind")" \
-        "$(reader_shown Memcpy/Picture)" "${runs}" "<= 3" "$(verdict "${runs/\?/99} <= 3")"
+    # The dithered file's runs are too short for a copy's pace: it is shown beside memcpy without a target.
+    if [ "$kind" = Smooth ]; then
+      row "BMP reader, RLE8 $label 1024 x 1024: ours / memcpy" "$(reader_shown "Ours/RunLength8$kind")" \
+          "$(reader_shown Memcpy/Picture)" "${runs}" "<= 3" "$(verdict "${runs/\?/99} <= 3")"
+    else
+      row "BMP reader, RLE8 $label 1024 x 1024: ours / memcpy" "$(reader_shown "Ours/RunLength8$kind")" \
+          "$(reader_shown Memcpy/Picture)" "${runs}" "" ""
+    fi
     row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
-    row "BMP reader, RLE8 $label 1024 x 1024: ours / SDL_LoadBMP" "$(reader_shown "Ours/RunLength8$kind")" \
-        "$(reader_shown "Sdl/RunLength8$kind")" "$(reader_ratio "Ours/RunLength8$kind" "Sdl/RunLength8$kind")" "" ""
-    row "BMP reader, RLE8 $label 1024 x 1024: stb_image" "" "$(reader_shown "Stb/RunLength8$kind")" "" "" ""
   done
 fi

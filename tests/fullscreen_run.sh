@@ -4,8 +4,8 @@
 # desktop showing beside it. With a window manager: Yes, then F1 there and back until OPENINGS fullscreen openings
 # (10 unless set); without one: Yes covers the screen, and once the floor has glided in the picture reaches the
 # screen's bottom right.
-# Usage: fullscreen_run.sh BUILD_DIR   (run through with-display.sh, with or without --wm). Prints
-# "partial_frames=N openings=M" last; with MEASURE=1 it only measures and always ends with status 0.
+# Usage: fullscreen_run.sh BUILD_DIR   (run through with-display.sh, with or without --wm). Prints the lines
+# "partial_frames=N" and "openings=M" last; with MEASURE=1 it only measures and always ends with status 0.
 set -u
 . "$(dirname "$0")/script_lib.sh"
 begin_demo_test "$1" fullscreen-run
@@ -105,5 +105,5 @@ count_partial
 [ "$partial" = 0 ] && pass "no partial frame in $opened fullscreen openings" \
   || fail "$partial partial frames in $opened fullscreen openings"
 echo "$passes passed, $failures failed"
-echo "partial_frames=$partial openings=$opened"
+printf 'partial_frames=%s\nopenings=%s\n' "$partial" "$opened"
 [ "${MEASURE:-0}" = 1 ] || [ "$failures" = 0 ]

@@ -127,5 +127,22 @@ if install_and_check "$prefix" real; then
   uninstall_and_check "$prefix"
 fi
 
+# Into a prefix that other programs share: uninstall leaves their entry, their icon and the caches that still serve
+# them, refreshed without the demo.
+shared=$work/shared
+mkdir -p "$shared/share/applications" "$shared/share/icons/hicolor/48x48/apps"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\nMimeType=text/x-other;\n' \
+  >"$shared/share/applications/other.desktop"
+cp "$build/icon/vornazava-48.png" "$shared/share/icons/hicolor/48x48/apps/other.png"
+if run_make install PREFIX="$shared" && run_make uninstall PREFIX="$shared"; then
+  left=$(cd "$shared" && find . -type f | sort | tr '\n' ' ')
+  [ "$left" = "./share/applications/mimeinfo.cache ./share/applications/other.desktop ./share/icons/hicolor/48x48/apps/other.png ./share/icons/hicolor/icon-theme.cache " ] \
+    && ! grep -aq vornazava "$shared/share/icons/hicolor/icon-theme.cache" \
+    && pass "uninstall in a shared prefix keeps the others' files and caches, without the demo" \
+    || fail "left in the shared prefix: $left"
+else
+  fail "make install or uninstall in the shared prefix: $(tail -3 "$work/make.log")"
+fi
+
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -1,5 +1,6 @@
-// layer_window.h -- for the tests that open windows through the layer: their class, the framed 640 x 480 window, the
-// pixel format and current GL context on its device context, window events queued for it, and handing out messages.
+// layer_window.h -- for the tests that open windows through the layer: the demo's display mode, their class, the
+// framed 640 x 480 window, the pixel format and current GL context on its device context, window events queued for
+// it, and handing out messages.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,18 @@
 
 const DWORD kFramedStyle = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // the demo's windowed mode
 const DWORD kFramedExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+
+// The display mode as the demo asks for it: 640 x 480 at 16 bits per pixel (a row may spoil one field of it).
+inline DEVMODEA DemoMode()
+{
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 16;
+    mode.dmPelsWidth = 640;
+    mode.dmPelsHeight = 480;
+    return mode;
+}
 
 // Registers a class of this module's windows, each with its own device context, handled by the procedure; 0 when
 // the layer refuses it.

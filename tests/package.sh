@@ -31,10 +31,9 @@ fi
 
 # The games layout, the menu's files and the manual pages.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\.||' >"$work/listed"
+data_files=$(awk '!/^#/ && NF == 2 {print $2}' "$source_dir/data/files.txt")
 for path in /usr/games/vornazava /usr/games/vornazava-capture /usr/lib/games/vornazava/vornazava \
-  /usr/share/games/vornazava/XMAS2.MOD /usr/share/games/vornazava/texture/image1.bmp \
-  /usr/share/games/vornazava/texture/image2.bmp /usr/share/games/vornazava/texture/image3.bmp \
-  /usr/share/applications/vornazava.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
+  $(for f in $data_files; do echo "/usr/share/games/vornazava/$f"; done) /usr/share/applications/vornazava.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
   /usr/share/icons/hicolor/48x48/apps/vornazava.png /usr/share/icons/hicolor/256x256/apps/vornazava.png \
   /usr/share/man/man6/vornazava.6.gz /usr/share/man/man6/vornazava-capture.6.gz /usr/share/doc/vornazava/copyright; do
   grep -qxF "$path" "$work/listed" || echo "$path"

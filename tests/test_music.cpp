@@ -17,7 +17,7 @@
 
 #include "platform/bassmod.h"
 #include "platform/seams.h"
-#include "platform/tune_module.h"
+#include "platform/music_shared.h"
 #include "tests/fixture_module.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "platform/seams.h"
 #include "platform/win32.h"
+#include "tests/layer_window.h"
 
 namespace {
 
@@ -255,22 +256,17 @@ WNDCLASSA DemoClass()
     return windowClass;
 }
 
-// A display mode as the demo asks for it, for a row to spoil one field of.
-DEVMODEA DemoMode()
-{
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 16;
-    mode.dmPelsWidth = 640;
-    mode.dmPelsHeight = 480;
-    return mode;
-}
-
 // Makes a window as the demo does, with one argument changed.
 void CreateDemoWindow(DWORD exStyle, DWORD style, HWND parent, HINSTANCE instance)
 {
     CreateWindowExA(exStyle, "Refused", "refused", style, 0, 0, 64, 64, parent, nullptr, instance, nullptr);
+}
+
+// Makes the caption's font as the demo does, with its character set, precision, quality or pitch changed.
+void CreateDemoFont(DWORD charSet, DWORD outPrecision, DWORD quality, DWORD pitchAndFamily)
+{
+    CreateFontA(-24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, charSet, outPrecision, CLIP_DEFAULT_PRECIS, quality,
+                pitchAndFamily, "Courier New");
 }
 
 // Every argument, flag or field that the program never passes makes the layer name the function and abort, rather
@@ -397,25 +393,13 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
         {"CreateFontA", "underline",
          [] { CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 1, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0, "Courier New"); }},
         {"CreateFontA", "another character set",
-         [] {
-             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
-         }},
+         [] { CreateDemoFont(DEFAULT_CHARSET, OUT_TT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH); }},
         {"CreateFontA", "another output precision",
-         [] {
-             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
-         }},
+         [] { CreateDemoFont(ANSI_CHARSET, OUT_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH); }},
         {"CreateFontA", "another quality",
-         [] {
-             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
-         }},
+         [] { CreateDemoFont(ANSI_CHARSET, OUT_TT_PRECIS, DEFAULT_QUALITY, FF_DONTCARE | DEFAULT_PITCH); }},
         {"CreateFontA", "a fixed pitch",
-         [] {
-             CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         ANTIALIASED_QUALITY, FF_DONTCARE | FIXED_PITCH, "Courier New");
-         }},
+         [] { CreateDemoFont(ANSI_CHARSET, OUT_TT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | FIXED_PITCH); }},
         {"wglUseFontBitmapsA", "characters past 127",
          [] { wglUseFontBitmapsA(reinterpret_cast<HDC>(0x10), 32, 200, 1); }},
         {"BASSMOD_Init", "device 0", [] { BASSMOD_Init(0, 44100, 0); }},
@@ -438,12 +422,7 @@ TEST_F(RefusalDeathTest, ArgumentsTheProgramNeverPassesAbortWithTheFunctionsName
 
 TEST(DisplayMode, ModesLargerThanTheScreenAreRefused)
 {
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 16;
-    mode.dmPelsWidth = 640;
-    mode.dmPelsHeight = 480;
+    DEVMODEA mode = DemoMode();
     EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
     mode.dmPelsWidth = 8000;

@@ -55,12 +55,7 @@ protected:
         screenWidth = DisplayWidth(x11, DefaultScreen(x11));
         screenHeight = DisplayHeight(x11, DefaultScreen(x11));
         ASSERT_NE(RegisterLayerClass("Present", PlainProc), 0);
-        DEVMODEA mode = {};
-        mode.dmSize = sizeof(mode);
-        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-        mode.dmPelsWidth = 640;
-        mode.dmPelsHeight = 480;
-        mode.dmBitsPerPel = 16;
+        DEVMODEA mode = DemoMode();
         ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
         window = CreateWindowExA(WS_EX_APPWINDOW, "Present", "present", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
                                  0, 640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);

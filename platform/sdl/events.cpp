@@ -9,7 +9,7 @@
 #include "platform/sdl/layer.h"
 
 // The live window whose native window has this SDL id, or null.
-static HWND LayerWindowFromNative(Uint32 windowId)
+static HWND WindowFromNative(Uint32 windowId)
 {
     for (HWND window : LayerWindows())
         if (window->native && SDL_GetWindowID(window->native) == windowId)
@@ -185,13 +185,13 @@ static void PumpEvents()
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (HWND window = LayerWindowFromNative(event.key.windowID))
+            if (HWND window = WindowFromNative(event.key.windowID))
                 PostKey(window, event.key);
             else if (HWND focused = GetFocus())
                 PostKey(focused, event.key);
             break;
         case SDL_WINDOWEVENT:
-            if (HWND window = LayerWindowFromNative(event.window.windowID))
+            if (HWND window = WindowFromNative(event.window.windowID))
                 PostWindowEvent(window, event.window);
             break;
         default:

@@ -2,7 +2,8 @@
 //
 // LIMITATIONS: one pixel format (index 1) that maps the record onto SDL's GL attributes; contexts are compatibility
 // contexts; a window made in fullscreen mode draws into an off-screen surface of the mode's size (5-6-5 colour where
-// the driver offers it, packed 24/8 depth and stencil) that the buffer swap scales onto the screen with black bars.
+// the driver offers it, packed 24/8 depth and stencil) that the buffer swap draws onto the screen as one textured
+// quad, scaled with black bars, once the window covers the screen (or has waited two seconds for it).
 // The buffer swap paces the frames to the display's refresh where the driver does not wait for it.
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -78,7 +79,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
         LayerRefuse("SetPixelFormat", "format index");
     if (!IsLiveDC(dc) || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
         return FALSE;
-    if (!dc->window->native && !LayerMakeNativeWindow(dc->window, format))
+    if (!dc->window->native && !LayerMakeNativeWindow(dc->window, format, LayerShowsProgramIcon(dc->window)))
         return FALSE;
     dc->pixelFormatSet = true;
     return TRUE;
@@ -270,6 +271,10 @@ static int RefreshRate(SDL_Window* native)
     return kUnknownRefreshRate;
 }
 
+// The matrices that drawing the picture's quad sets, and the queries that read them.
+static const GLenum kMatrixModes[3] = {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW};
+static const GLenum kMatrixQueries[3] = {GL_TEXTURE_MATRIX, GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX};
+
 // Sets every server state that could change how a textured quad comes out back to what the quad needs.
 static void ResetStateForQuad()
 {
@@ -284,8 +289,7 @@ static void ResetStateForQuad()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    const GLenum matrices[] = {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW};
-    for (GLenum matrix : matrices) {
+    for (GLenum matrix : kMatrixModes) {
         glMatrixMode(matrix);
         glLoadIdentity();
     }
@@ -303,11 +307,9 @@ static void PresentSurface(HGLRC context, SDL_Window* native, int screenWidth, i
     }
     int left = (screenWidth - shownWidth) / 2, bottom = (screenHeight - shownHeight) / 2;
 
-    const GLenum matrices[] = {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW};
     GLfloat kept[3][16];
-    const GLenum matrixQueries[] = {GL_TEXTURE_MATRIX, GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX};
     for (int i = 0; i < 3; ++i)
-        glGetFloatv(matrixQueries[i], kept[i]);
+        glGetFloatv(kMatrixQueries[i], kept[i]);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     ResetStateForQuad();
@@ -329,7 +331,7 @@ static void PresentSurface(HGLRC context, SDL_Window* native, int screenWidth, i
     glEnd();
     SDL_GL_SwapWindow(native);
     for (int i = 0; i < 3; ++i) {
-        glMatrixMode(matrices[i]);
+        glMatrixMode(kMatrixModes[i]);
         glLoadMatrixf(kept[i]);
     }
     gl.bindFramebuffer(GL_FRAMEBUFFER, context->surface);

@@ -67,7 +67,7 @@ void LayerGiveBackFullscreenMode();
 // True while the fullscreen mode is held; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
 
-// Windows (window.cpp), for the event translation.
+// Windows (window.cpp), for the event translation and the contexts.
 // The active window, or null; recording one (or none) sends no message.
 HWND LayerActiveWindow();
 void LayerNoteActiveWindow(HWND window);
@@ -90,8 +90,9 @@ bool LayerTakeMessage(MSG* message);
 bool LayerSurfaceCanBeMade(int width, int height);
 
 // Native windows (native_window.cpp).
-// Makes a hidden native window with a GL visual for the pixel format, or takes over the kept one; false without one.
-bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format);
+// Makes a hidden native window with a GL visual for the pixel format, showing the program's icon when asked, or takes
+// over the kept one; false without one.
+bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format, bool programIcon);
 // Shows a window's native window, fullscreen when the window is (placed over the screen by the layer itself where
 // no window manager would).
 void LayerShowNativeWindow(HWND window);

@@ -14,9 +14,12 @@
 #include "platform/sdl/layer.h"
 
 static struct {
-    SDL_Window* kept;                  // a native window waiting for the next window, or null
-    PIXELFORMATDESCRIPTOR keptFormat;  // the pixel format it was made for
-    int keptDepth;                     // the depth-buffer size it got
+    SDL_Window* kept;                    // a native window waiting for the next window, or null
+    PIXELFORMATDESCRIPTOR keptFormat;    // the pixel format it was made for
+    int keptDepth;                       // the depth-buffer size it got
+    SDL_Window* helper;                  // a hidden window of a fullscreen window's GL visual (LayerRefreshDrawable)
+    PIXELFORMATDESCRIPTOR helperFormat;  // the pixel format it was made for
+    int helperDepth;                     // and its depth-buffer size
 } natives;
 
 // True on drivers where a native window must outlive its window (see the top of the file).
@@ -88,7 +91,7 @@ static bool TakeKeptNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* forma
     return true;
 }
 
-bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
+bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format, bool programIcon)
 {
     if (TakeKeptNativeWindow(window, format))
         return true;
@@ -105,7 +108,7 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format)
         window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
                                           window->clientHeight, flags);
         if (window->native) {
-            if (LayerShowsProgramIcon(window))
+            if (programIcon)
                 LayerSetProgramIcon(window->native);
             window->nativeFormat = *format;
             window->nativeDepth = depth;
@@ -148,13 +151,22 @@ void LayerRefreshDrawable(HWND window, SDL_GLContext context)
 {
     if (!FullscreenOnceShown())
         return;
-    SetGlAttributes(&window->nativeFormat, window->nativeDepth);
-    SDL_Window* other = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!other)
+    // One hidden window serves every opening made for the same pixel format; it goes when video shuts down.
+    if (natives.helper && (natives.helperDepth != window->nativeDepth ||
+                           std::memcmp(&natives.helperFormat, &window->nativeFormat, sizeof(window->nativeFormat)))) {
+        SDL_DestroyWindow(natives.helper);
+        natives.helper = nullptr;
+    }
+    if (!natives.helper) {
+        SetGlAttributes(&window->nativeFormat, window->nativeDepth);
+        natives.helper = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        natives.helperFormat = window->nativeFormat;
+        natives.helperDepth = window->nativeDepth;
+    }
+    if (!natives.helper)
         return;
-    SDL_GL_MakeCurrent(other, context);
+    SDL_GL_MakeCurrent(natives.helper, context);
     SDL_GL_MakeCurrent(window->native, context);
-    SDL_DestroyWindow(other);
 }
 
 bool LayerNativeCoversScreen(HWND window)

@@ -39,7 +39,7 @@ static struct {
 } win;
 
 // Calls the window procedure of a live window directly.
-static LRESULT LayerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!LayerIsLiveWindow(window) || !window->procedure)
         return 0;
@@ -195,13 +195,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     CREATESTRUCTA creation = {param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
                               windowName, className, exStyle};
     LPARAM creationArgument = reinterpret_cast<LPARAM>(&creation);
-    if (!LayerSend(window, WM_NCCREATE, 0, creationArgument) ||
-        LayerSend(window, WM_CREATE, 0, creationArgument) == -1) {
+    if (!SendToWindow(window, WM_NCCREATE, 0, creationArgument) ||
+        SendToWindow(window, WM_CREATE, 0, creationArgument) == -1) {
         DestroyWindow(window);
         return nullptr;
     }
-    LayerSend(window, WM_SIZE, SIZE_RESTORED, MAKELONG(window->clientWidth, window->clientHeight));
-    LayerSend(window, WM_MOVE, 0, MAKELONG(x + frame.left, y + frame.top));
+    SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELONG(window->clientWidth, window->clientHeight));
+    SendToWindow(window, WM_MOVE, 0, MAKELONG(x + frame.left, y + frame.top));
     if (win.closePending) {
         win.closePending = false;
         PostMessageA(window, WM_CLOSE, 0, 0);
@@ -216,9 +216,9 @@ static void ActivateWindow(HWND window)
         HWND previous = win.activeWindow;
         win.activeWindow = window;
         if (previous && LayerIsLiveWindow(previous))
-            LayerSend(previous, WM_ACTIVATE, WA_INACTIVE, 0);
+            SendToWindow(previous, WM_ACTIVATE, WA_INACTIVE, 0);
         if (window)
-            LayerSend(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, window->minimised ? 1 : 0), 0);
+            SendToWindow(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, window->minimised ? 1 : 0), 0);
     }
 }
 
@@ -231,14 +231,14 @@ BOOL WINAPI DestroyWindow(HWND window)
         return FALSE;
     if (win.activeWindow == window) {
         win.activeWindow = nullptr;
-        LayerSend(window, WM_ACTIVATE, WA_INACTIVE, 0);
+        SendToWindow(window, WM_ACTIVATE, WA_INACTIVE, 0);
     }
     if (win.focusWindow == window) {
         win.focusWindow = nullptr;
-        LayerSend(window, WM_KILLFOCUS, 0, 0);
+        SendToWindow(window, WM_KILLFOCUS, 0, 0);
     }
-    LayerSend(window, WM_DESTROY, 0, 0);
-    LayerSend(window, WM_NCDESTROY, 0, 0);
+    SendToWindow(window, WM_DESTROY, 0, 0);
+    SendToWindow(window, WM_NCDESTROY, 0, 0);
     for (auto it = win.queue.begin(); it != win.queue.end();)
         it = it->hwnd == window ? win.queue.erase(it) : it + 1;
     LayerRemoveWindow(window);
@@ -252,7 +252,7 @@ void LayerAskScreenSaver(HWND window)
 {
     win.lastScreenSaveAsk = SDL_GetTicks();
     win.screenSaverAllowed = false;
-    LayerSend(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    SendToWindow(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
     if (win.screenSaverAllowed)
         SDL_EnableScreenSaver();
     else
@@ -271,7 +271,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand)
         window->visible = true;
         if (window->native)
             LayerShowNativeWindow(window);
-        LayerSend(window, WM_SHOWWINDOW, TRUE, 0);
+        SendToWindow(window, WM_SHOWWINDOW, TRUE, 0);
         ActivateWindow(window);
         LayerAskScreenSaver(window);
     }
@@ -299,11 +299,11 @@ HWND WINAPI SetFocus(HWND window)
         return previous;
     win.focusWindow = window;
     if (previous && LayerIsLiveWindow(previous))
-        LayerSend(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+        SendToWindow(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (window) {
         if (window->native)
             SDL_SetWindowInputFocus(window->native);
-        LayerSend(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+        SendToWindow(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     }
     return previous;
 }
@@ -323,12 +323,12 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1L << 29)))
-            LayerSend(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            SendToWindow(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:
-            LayerSend(window, WM_CLOSE, 0, 0);
+            SendToWindow(window, WM_CLOSE, 0, 0);
             break;
         case SC_SCREENSAVE:
         case SC_MONITORPOWER:
@@ -418,5 +418,5 @@ LRESULT WINAPI DispatchMessageA(const MSG* message)
 {
     if (!message || !message->hwnd)
         return 0;
-    return LayerSend(message->hwnd, message->message, message->wParam, message->lParam);
+    return SendToWindow(message->hwnd, message->message, message->wParam, message->lParam);
 }

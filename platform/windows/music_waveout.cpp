@@ -10,7 +10,7 @@
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
 #include "platform/seams.h"
-#include "platform/tune_module.h"
+#include "platform/music_shared.h"
 
 static const int kBufferCount = 4;      // buffers queued on the device
 static const int kBufferFrames = 2048;  // stereo frames per buffer (46 ms)

@@ -13,10 +13,16 @@ top=vornazava-$version
 
 [ -f "$zip" ] || { fail "no zip at $zip (make windows-zip)"; echo "$passes passed, $failures failed"; exit 1; }
 unzip -Z1 "$zip" | LC_ALL=C sort >"$work/listed"
-printf '%s\n' "$top/" "$top/LICENSE.txt" "$top/README.txt" "$top/XMAS2.MOD" "$top/licences/" \
-  "$top/licences/GPL-3.txt" "$top/licences/gcc-runtime.txt" "$top/licences/libopenmpt.txt" \
-  "$top/licences/mingw-w64.txt" "$top/texture/" "$top/texture/image1.bmp" "$top/texture/image2.bmp" \
-  "$top/texture/image3.bmp" "$top/vornazava.exe" | LC_ALL=C sort >"$work/expected"
+# The data files and their folders, from the tree's list of them.
+data_files=$(awk '!/^#/ && NF == 2 {print $2}' "$(dirname "$0")/../../data/files.txt")
+{
+  printf '%s\n' "$top/" "$top/LICENSE.txt" "$top/README.txt" "$top/licences/" "$top/licences/GPL-3.txt" \
+    "$top/licences/gcc-runtime.txt" "$top/licences/libopenmpt.txt" "$top/licences/mingw-w64.txt" "$top/vornazava.exe"
+  for f in $data_files; do
+    echo "$top/$f"
+    [ "$(dirname "$f")" = . ] || echo "$top/$(dirname "$f")/"
+  done
+} | LC_ALL=C sort -u >"$work/expected"
 cmp -s "$work/listed" "$work/expected" && pass "the zip holds one folder $top/ with the exe, its data and the texts" \
   || fail "the zip's entries: $(diff "$work/expected" "$work/listed" | grep '^[<>]' | tr '\n' ' ')"
 

@@ -1,6 +1,6 @@
-// tune_module.cpp -- what both music back ends share: the version, the argument checks, and the tune as they make it
+// music_shared.cpp -- what both music back ends share: the version, the argument checks, and the tune as they make it
 // from its file (checks of the file's bytes and the load flags' meanings).
-#include "platform/tune_module.h"
+#include "platform/music_shared.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// tune_module.h -- what both music back ends share: the version, the argument checks, and the tune as they make it
+// music_shared.h -- what both music back ends share: the version, the argument checks, and the tune as they make it
 // from its file (checks of the file's bytes and the load flags' meanings).
 #pragma once
 

@@ -1,4 +1,4 @@
-// music.cpp -- the module-music calls on Linux: the tune is rendered by libopenmpt inside SDL's audio callback.
+// music_sdl.cpp -- the module-music calls on Linux: the tune is rendered by libopenmpt inside SDL's audio callback.
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
@@ -7,7 +7,7 @@
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
 #include "platform/seams.h"
-#include "platform/tune_module.h"
+#include "platform/music_shared.h"
 
 static struct {
     bool audioStarted;         // SDL's audio subsystem was started by BASSMOD_Init
