@@ -141,7 +141,7 @@ test: build assets
 bench: build assets
 	@bash bench/run-bench.sh $(BUILD)
 
-# The soak and fault runs, side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
+# The soak runs (frames and F1 switches), side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
 soak: build assets
 	@bash bench/soak/soak.sh $(BUILD)
 

@@ -37,7 +37,10 @@ has_wm=0
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && has_wm=1
 
 if [ "$has_wm" = 1 ]; then
-  # Windowed: a framed window whose client area is 640 x 480, its frame's corner at the screen's top-left.
+  # Windowed: a framed window whose client area is 640 x 480, its frame's corner at the screen's top-left. Its sound
+  # goes to a file of this run for a listen; the runs after it write where they did before (SDL's default without
+  # a name would be sdlaudio.raw in the run folder).
+  outer_audio=${SDL_DISKAUDIOFILE:-$work/outer-audio.raw}
   export SDL_DISKAUDIOFILE=$work/audio.raw
   if start_windowed; then
     read -r w h x y <<<"$(geometry "$win")"
@@ -75,7 +78,7 @@ if [ "$has_wm" = 1 ]; then
       fail "no audio written"
     fi
   fi
-  unset SDL_DISKAUDIOFILE
+  export SDL_DISKAUDIOFILE=$outer_audio
 
   # Answering Yes opens the fullscreen display covering the screen.
   start_demo "$run"

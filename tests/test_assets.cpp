@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "data/data_files.h"
+#include "small_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -310,10 +311,11 @@ TEST_F(Assets, RendersTheTuneToAStereoWav)
     SDL_FreeWAV(buffer);
 }
 
-// Runs the asset maker with its standard error dropped; gives what it printed on standard output and its status.
-static std::string AssetMakerOutput(const std::string& arguments, int* status)
+// Runs the asset maker with its output redirected as given (" 2>/dev/null" keeps standard output, " 2>&1 >/dev/null"
+// standard error); gives what it printed there and its status.
+static std::string AssetMakerPrints(const std::string& arguments, const char* redirect, int* status)
 {
-    std::string command = std::string(VZ_BUILD_DIR) + "/vornazava-assets " + arguments + " 2>/dev/null";
+    std::string command = std::string(VZ_BUILD_DIR) + "/vornazava-assets " + arguments + redirect;
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char chunk[256];
@@ -322,6 +324,12 @@ static std::string AssetMakerOutput(const std::string& arguments, int* status)
     int result = pipe ? pclose(pipe) : -1;
     *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     return out;
+}
+
+// What the asset maker printed on standard output, and its status.
+static std::string AssetMakerOutput(const std::string& arguments, int* status)
+{
+    return AssetMakerPrints(arguments, " 2>/dev/null", status);
 }
 
 TEST(AssetMaker, HelpPrintsTheUsageOnStandardOutput)
@@ -347,4 +355,55 @@ TEST(AssetMaker, RefusesBadArgumentsAndUnwritableFolders)
         EXPECT_NE(RunAssetMaker(arguments), 0) << "'" << arguments << "'";
     EXPECT_FALSE(fs::exists(folder / "x"));
     fs::remove_all(folder);
+}
+
+// Two runs of the asset maker, one after the other, on a disk too small for what it writes.
+struct FullDiskCase {
+    const char* name;
+    const char* size;                  // of the disk, as tmpfs takes it
+    const char* arguments;             // {disk} stands for the small disk's folder
+    const char* failedFiles[2];        // the file that each run's line must name, under the disk
+    std::vector<std::string> left;     // everything on the disk after each run
+    std::vector<std::string> wholeOf;  // files left in the folder a/ that must equal the asset maker's own
+};
+
+TEST_F(Assets, FullDiskLeavesNoPartOfAFileAndSaysWhy)
+{
+    // The tune is 75,802 bytes, the floor 196,662: 64 KiB takes neither, 96 KiB the tune alone, and there the second
+    // run finds no room for a new tune beside the whole one of the first.
+    const FullDiskCase cases[] = {
+        {"the tune does not fit", "64k", "{disk}/a", {"a/XMAS2.MOD", "a/XMAS2.MOD"}, {"a", "a/texture"}, {}},
+        {"the tune fits, the floor does not",
+         "96k",
+         "{disk}/a",
+         {"a/texture/image1.bmp", "a/XMAS2.MOD"},
+         {"a", "a/XMAS2.MOD", "a/texture"},
+         {"XMAS2.MOD"}},
+        {"the rendered tune does not fit",
+         "64k",
+         "--wav {disk}/tune.wav --seconds 2",
+         {"tune.wav", "tune.wav"},
+         {},
+         {}},
+    };
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " (" + c.size + ")");
+        fs::path disk;
+        std::string why;
+        if (!MountSmallDisk("assets", c.size, &disk, &why))
+            GTEST_SKIP() << why;
+        std::string arguments = c.arguments;
+        arguments.replace(arguments.find("{disk}"), 6, disk.string());
+        for (const char* failed : c.failedFiles) {
+            int status = -1;
+            std::string err = AssetMakerPrints(arguments, " 2>&1 >/dev/null", &status);
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err,
+                      "vornazava-assets: cannot write " + (disk / failed).string() + ": No space left on device\n");
+            EXPECT_EQ(EverythingUnder(disk), c.left) << "a part file or a temporary is left";
+            for (const std::string& file : c.wholeOf)
+                EXPECT_TRUE(ReadBytes(disk / "a" / file) == ReadBytes(folder / file)) << file << " is not whole";
+        }
+        UnmountSmallDisk(disk);
+    }
 }

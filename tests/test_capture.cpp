@@ -7,6 +7,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <spawn.h>
 #include <stb_image.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "small_disk.h"
 #include "platform/sdl/tool_switches.h"
 #include "platform/seams.h"
 #include "platform/win32.h"
@@ -42,9 +44,10 @@ const std::string kCapture = std::string(VZ_BUILD_DIR) + "/vornazava-capture";
 
 // What a finished program left behind.
 struct Finished {
-    int status = -1;  // exit status, -1 when it did not exit normally
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1;   // exit status, -1 when it did not exit normally
+    std::string out;   // standard output
+    std::string err;   // standard error
+    long peakKib = 0;  // its peak resident memory
 };
 
 // Environment changes for one run: a value to set, or nullptr to remove the variable.
@@ -100,8 +103,10 @@ Finished RunProgram(const std::vector<std::string>& words, const fs::path& folde
     Finished run;
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
-        waitpid(child, &status, 0);
+        struct rusage usage = {};
+        wait4(child, &status, 0, &usage);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.peakKib = usage.ru_maxrss;
     } else
         run.err = "could not start " + words[0];
     posix_spawn_file_actions_destroy(&actions);
@@ -374,7 +379,8 @@ TEST(CaptureSound, EachFrameIsExactlyItsOwn735SampleFramesOfTheTune)
     fs::create_directories(out);
     const std::vector<int> frames = {1, 2, 600, 601, 1000};
     std::string reason;
-    ASSERT_TRUE(WriteTuneWav(tune, frames, (out / "sound.wav").string(), &reason)) << reason;
+    ASSERT_TRUE(WriteTuneWav(tune, {{1, 2}, {600, 601}, {1000, 1000}}, (out / "sound.wav").string(), &reason))
+        << reason;
     const std::string wav = ReadFile(out / "sound.wav");
     fs::remove_all(out);
     const size_t blockBytes = 735 * 4;
@@ -413,6 +419,20 @@ TEST(CaptureSound, EachFrameIsExactlyItsOwn735SampleFramesOfTheTune)
             EXPECT_GT(energy, 1.0) << "a silent frame would prove nothing";
         }
     }
+}
+
+// The capture's command line: the program, then the arguments with the folder in place of the marker ("{out}").
+std::vector<std::string> CaptureWords(const std::vector<std::string>& arguments, const std::string& marker,
+                                      const fs::path& folder)
+{
+    std::vector<std::string> words = {kCapture};
+    for (std::string argument : arguments) {
+        size_t at = argument.find(marker);
+        if (at != std::string::npos)
+            argument.replace(at, marker.size(), folder.string());
+        words.push_back(argument);
+    }
+    return words;
 }
 
 // One way the capture can fail and what it must say.
@@ -512,16 +532,9 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
         fs::create_directories(folder / "texture");
         for (const char* file : c.dataFiles)
             fs::copy_file(data / file, folder / file);
-        std::vector<std::string> words = {kCapture};
-        for (std::string argument : c.arguments) {
-            size_t at = argument.find("{out}");
-            if (at != std::string::npos)
-                argument.replace(at, 5, out.string());
-            words.push_back(argument);
-        }
         EnvChanges changes = c.changes;
         changes["TMPDIR"] = scratch.c_str();
-        Finished run = RunProgram(words, folder, changes);
+        Finished run = RunProgram(CaptureWords(c.arguments, "{out}", out), folder, changes);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.err.rfind("vornazava-capture: ", 0), 0u) << run.err;
@@ -532,6 +545,75 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
     fs::remove_all(out);
     fs::remove_all(scratch);
     fs::remove_all(fakeTools);
+}
+
+TEST_F(Capture, FullDiskLeavesNoPartFileAndSaysWhy)
+{
+    fs::path scratch = MakeFolder("full-scratch");
+    struct DiskCase {
+        const char* name;
+        const char* size;                    // of the disk
+        std::vector<std::string> arguments;  // {disk} stands for its folder
+    };
+    // A 640 x 480 frame of the swirl makes a PNG of about 150 KiB: 400 KiB take a few of 30, never all.
+    const DiskCase cases[] = {
+        {"video", "64k", {"--frames", "1-30", "--video", "{disk}/v.mp4"}},
+        {"PNG files", "400k", {"--frames", "1-30", "--png", "{disk}/png"}},
+    };
+    for (const DiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path disk;
+        std::string why;
+        if (!MountSmallDisk("capture", c.size, &disk, &why))
+            GTEST_SKIP() << why;
+        Finished run = RunProgram(CaptureWords(c.arguments, "{disk}", disk), data,
+                                  {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"TMPDIR", scratch.c_str()}});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("wrote 30 frames"), std::string::npos) << run.err;
+        std::vector<std::string> left = EverythingUnder(disk);
+        if (c.arguments[2] == "--video") {
+            EXPECT_NE(run.err.find("cannot write the video " + (disk / "v.mp4").string()), std::string::npos)
+                << run.err;
+            EXPECT_EQ(left, std::vector<std::string>{}) << "neither the video nor its part file is left";
+        } else {
+            // the pictures that were written are whole, and the line says how many there are
+            ASSERT_FALSE(left.empty());
+            EXPECT_EQ(left[0], "png");
+            std::vector<std::string> expected = {"png"};
+            for (size_t frame = 1; frame < left.size(); ++frame) {
+                char name[48];
+                std::snprintf(name, sizeof name, "png/frame-%06zu.png", frame);
+                expected.push_back(name);
+                EXPECT_FALSE(LoadPng(disk / expected.back()).empty()) << expected.back() << " is not whole";
+            }
+            EXPECT_EQ(left, expected) << "a part file or a temporary is left";
+            EXPECT_LT(left.size(), 31u);
+            EXPECT_NE(run.err.find("(" + std::to_string(left.size() - 1) + " of 30 PNG files were written"),
+                      std::string::npos)
+                << run.err;
+        }
+        EXPECT_EQ(FileNames(scratch), std::vector<std::string>{}) << "nor the tune's temporary folder";
+        UnmountSmallDisk(disk);
+    }
+    fs::remove_all(scratch);
+}
+
+TEST_F(Capture, FrameListMemoryDoesNotGrowWithTheRangesLengths)
+{
+    // Parsed, then refused for want of an output: the run does nothing else, so its peak memory is the list's.
+    std::string longRanges;
+    for (int i = 0; i < 100; ++i)
+        longRanges += (i ? ",1-" : "1-") + std::to_string(999999);
+    Finished shortList = RunProgram({kCapture, "--frames", "1-2"}, data);
+    Finished longList = RunProgram({kCapture, "--frames", longRanges}, data);
+    for (const Finished* run : {&shortList, &longList}) {
+        EXPECT_EQ(run->status, 2) << run->err;
+        EXPECT_NE(run->err.find("nothing to write"), std::string::npos) << run->err;
+    }
+    // a hundred million frames expanded one by one would take 400 MB and more
+    EXPECT_LT(longList.peakKib - shortList.peakKib, 16 * 1024)
+        << "peak " << longList.peakKib << " KiB for the long ranges, " << shortList.peakKib << " KiB for 1-2";
 }
 
 }  // namespace

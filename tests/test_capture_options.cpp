@@ -1,30 +1,47 @@
 // test_capture_options.cpp -- the capture's command line: frame lists and ranges, the outputs, mistakes refused.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tools/capture/frame_list.h"
 #include "tools/capture/options.h"
 
+// Prints a range in failure messages (found beside FrameRange, in the global namespace).
+void PrintTo(const FrameRange& range, std::ostream* out) { *out << range.first << "-" << range.last; }
+
 namespace {
+
+using Ranges = std::vector<FrameRange>;
 
 struct ListCase {
     const char* text;
     bool good;
-    std::vector<int> frames;  // when good: all frames, ascending
-    const char* reasonPart;   // when refused: a piece of the reason
+    Ranges frames;           // when good: the merged ranges, ascending
+    const char* reasonPart;  // when refused: a piece of the reason
 };
+
+// The list "1-999999,1-999999,...": 9 KB of text naming a billion frames, most of them many times over.
+std::string ManyLongRanges()
+{
+    std::string list;
+    for (int i = 0; i < 1000; ++i)
+        list += (i ? ",1-" : "1-") + std::to_string(kLastFrameNumber);
+    return list;
+}
 
 TEST(CaptureFrameList, ReadsNumbersAndRangesAndRefusesMalformedLists)
 {
     const ListCase cases[] = {
-        {"7", true, {7}, ""},
-        {"1,1001,2000-2002", true, {1, 1001, 2000, 2001, 2002}, ""},
-        {"5-5", true, {5}, ""},
-        {"9,3-4,1", true, {1, 3, 4, 9}, ""},
-        {"3-6,4-8,6", true, {3, 4, 5, 6, 7, 8}, ""},
-        {"999999", true, {999999}, ""},
+        {"7", true, {{7, 7}}, ""},
+        {"1,1001,2000-2002", true, {{1, 1}, {1001, 1001}, {2000, 2002}}, ""},
+        {"5-5", true, {{5, 5}}, ""},
+        {"9,3-4,1", true, {{1, 1}, {3, 4}, {9, 9}}, ""},
+        {"3-6,4-8,6", true, {{3, 8}}, ""},
+        {"1-3,4-6,8", true, {{1, 6}, {8, 8}}, ""},
+        {"20-30,1-2,25-40,3,10-12", true, {{1, 3}, {10, 12}, {20, 40}}, ""},
+        {"999999", true, {{999999, 999999}}, ""},
         {"", false, {}, "is not a frame number"},
         {"0", false, {}, "is not a frame number"},
         {"1000000", false, {}, "is not a frame number"},
@@ -42,7 +59,7 @@ TEST(CaptureFrameList, ReadsNumbersAndRangesAndRefusesMalformedLists)
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(std::string("list \"") + c.text + "\"");
-        std::vector<int> frames = {42};
+        Ranges frames = {{42, 42}};
         std::string reason;
         bool good = ParseFrameList(c.text, &frames, &reason);
         EXPECT_EQ(good, c.good) << reason;
@@ -51,6 +68,29 @@ TEST(CaptureFrameList, ReadsNumbersAndRangesAndRefusesMalformedLists)
         else
             EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
     }
+}
+
+TEST(CaptureFrameList, LongRangesNamedManyTimesStayOneRange)
+{
+    Ranges frames;
+    std::string reason;
+    ASSERT_TRUE(ParseFrameList(ManyLongRanges(), &frames, &reason)) << reason;
+    EXPECT_EQ(frames, (Ranges{{1, kLastFrameNumber}}));
+    EXPECT_EQ(CountFrames(frames), kLastFrameNumber);
+}
+
+TEST(CaptureFrameList, WalkFindsExactlyTheListedFrames)
+{
+    Ranges frames;
+    std::string reason;
+    ASSERT_TRUE(ParseFrameList("2-3,7,9-10", &frames, &reason)) << reason;
+    EXPECT_EQ(CountFrames(frames), 5);
+    std::vector<int> listed;
+    size_t cursor = 0;
+    for (int frame = 1; frame <= 12; ++frame)
+        if (FrameListed(frames, &cursor, frame))
+            listed.push_back(frame);
+    EXPECT_EQ(listed, (std::vector<int>{2, 3, 7, 9, 10}));
 }
 
 // Parses a command line given as words after the program's name.
@@ -69,9 +109,7 @@ TEST(CaptureOptions, DefaultsToOneWholeCycle)
     CaptureOptions options;
     std::string reason;
     ASSERT_TRUE(Parse({"--video", "out.mp4"}, &options, &reason)) << reason;
-    ASSERT_EQ(options.frames.size(), 3000u);
-    EXPECT_EQ(options.frames.front(), 1);
-    EXPECT_EQ(options.frames.back(), 3000);
+    EXPECT_EQ(options.frames, (Ranges{{1, 3000}}));
     EXPECT_EQ(options.videoFile, "out.mp4");
     EXPECT_EQ(options.pngFolder, "");
     EXPECT_FALSE(options.help);
@@ -84,9 +122,9 @@ TEST(CaptureOptions, TakesBothOutputsInEitherSpelling)
     ASSERT_TRUE(Parse({"--png=shots", "--frames", "2,4", "--video", "v.mp4"}, &options, &reason)) << reason;
     EXPECT_EQ(options.pngFolder, "shots");
     EXPECT_EQ(options.videoFile, "v.mp4");
-    EXPECT_EQ(options.frames, (std::vector<int>{2, 4}));
+    EXPECT_EQ(options.frames, (Ranges{{2, 2}, {4, 4}}));
     ASSERT_TRUE(Parse({"--frames=1-3", "--png", "p"}, &options, &reason)) << reason;
-    EXPECT_EQ(options.frames, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(options.frames, (Ranges{{1, 3}}));
     EXPECT_EQ(options.videoFile, "");
 }
 

@@ -56,7 +56,8 @@ static void WriteFile(const char* path, const Bytes& bytes)
 {
     FILE* file = fopen(path, "wb");
     ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty())
+        fwrite(bytes.data(), 1, bytes.size(), file);
     fclose(file);
 }
 
@@ -284,14 +285,77 @@ static void LoadBrokenImage(const char* fileName, const Bytes* content)
 
 TEST(MipmappedTextureDeathTest, ImageThatDoesNotLoadEndsTheProcessWithStatus1)
 {
+    // the box, then one line on standard error with the picture's full path and the reason
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(LoadBrokenImage("texture/image1.bmp", nullptr), testing::ExitedWithCode(1),
-                R"(^box \[Error\] \[Failed to open DIB file texture/image1\.bmp\.<NL>\] flags 0
+    EXPECT_EXIT(
+        LoadBrokenImage("texture/image1.bmp", nullptr), testing::ExitedWithCode(1),
+        R"(^vornazava: the picture "/[^"]*/texture/image1\.bmp" could not be loaded \(No such file or directory\)
+box \[Error\] \[Failed to open DIB file texture/image1\.bmp\.<NL>\] flags 0
 $)");
     DibFileLayout faulty;
     faulty.width = 0;
     Bytes faultyFile = WriteDibFile(faulty);
-    EXPECT_EXIT(LoadBrokenImage("texture/image2.bmp", &faultyFile), testing::ExitedWithCode(1),
-                R"(^box \[Error\] \[Image file conversion error\.\] flags 0
+    EXPECT_EXIT(
+        LoadBrokenImage("texture/image2.bmp", &faultyFile), testing::ExitedWithCode(1),
+        R"(^vornazava: the picture "/[^"]*/texture/image2\.bmp" could not be loaded \(image file conversion error\)
+box \[Error\] \[Image file conversion error\.\] flags 0
 $)");
+    Bytes empty;
+    EXPECT_EXIT(LoadBrokenImage("texture/image1.bmp", &empty), testing::ExitedWithCode(1),
+                R"(^vornazava: the picture "/[^"]*/texture/image1\.bmp" could not be loaded \(the file is empty\)
+box \[Error\] \[Failed to open DIB file texture/image1\.bmp\.<NL>\] flags 0
+$)");
+}
+
+// One way the sparkle image can fail, and the line it gives on standard error beside the loader's box, if any.
+struct SparkleFailure {
+    const char* name;
+    const char* setUp;    // "missing", "no folder", "folder", "empty" or "unknown header"
+    const char* reason;   // what the line gives in brackets
+    const char* boxText;  // the loader's box, or empty when the loader is not reached
+};
+
+TEST(SparkleTexture, FailureIsOneLineWithTheFullPathAndTheReason)
+{
+    ASSERT_TRUE(MakeGlContext()) << SDL_GetError();
+    const SparkleFailure cases[] = {
+        {"missing", "missing", "No such file or directory", ""},
+        {"no texture folder", "no folder", "No such file or directory", ""},
+        {"a folder in its place", "folder", "it is not a regular file",
+         "Failed to open DIB file texture/image3.bmp.\n"},
+        {"empty", "empty", "the file is empty", "Failed to open DIB file texture/image3.bmp.\n"},
+        {"a 108-byte header", "unknown header", "unknown DIB file format", "Unknown DIB file format."},
+    };
+    for (const SparkleFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterFreshRunFolder();
+        std::string setUp = c.setUp;
+        if (setUp == "no folder")
+            std::filesystem::remove_all("texture");
+        else if (setUp == "folder")
+            ASSERT_EQ(mkdir("texture/image3.bmp", 0700), 0);
+        else if (setUp == "empty")
+            WriteFile("texture/image3.bmp", {});
+        else if (setUp == "unknown header") {
+            DibFileLayout faulty;
+            faulty.headerSize = 108;
+            WriteFile("texture/image3.bmp", WriteDibFile(faulty));
+        }
+        SeamReset();
+        SeamScriptBoxAnswers({IDOK});
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadSparkleTexture());
+        std::string err = testing::internal::GetCapturedStderr();
+        char folder[4096];
+        ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+        EXPECT_EQ(err, std::string("vornazava: the picture \"") + folder +
+                           "/texture/image3.bmp\" could not be loaded (" + c.reason + ")\n");
+        if (*c.boxText) {
+            ASSERT_EQ(SeamBoxes().size(), 1u);
+            EXPECT_EQ(SeamBoxes()[0].text, c.boxText);
+        } else {
+            EXPECT_TRUE(SeamBoxes().empty());
+        }
+    }
+    SeamReset();
 }

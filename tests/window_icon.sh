@@ -55,6 +55,8 @@ for row in "${cases[@]}"; do
     wait_exit 10
     continue
   fi
+  # The icon is set just after the window is made, which a busy machine may show first.
+  wait_until '[ "$(window_icon "$win")" != none ]' 50
   got=$(window_icon "$win")
   [ "$got" = "$expected" ] && pass "$name ($got)" || fail "$name: the window's icon is $got, not $expected"
   wait_focus "VORNAZAVA2006 Demo"

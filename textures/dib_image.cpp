@@ -1,6 +1,8 @@
 // dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
 #include "textures/dib_image.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -566,20 +568,30 @@ static void ConvertPixels(const DibHeader* header, const unsigned char* source, 
     }
 }
 
-// Reads the open file into a new image; on failure returns null with the text of its box in *failure.
-static RgbImage* ReadDibFile(FILE* file, const char** failure)
+// Why the file's content could not be read, in the system's words where the system gave a reason.
+static std::string ReadFailure(FILE* file, const char* otherwise)
+{
+    return ferror(file) && errno != 0 ? strerror(errno) : otherwise;
+}
+
+// Reads the open file into a new image; on failure returns null with the text of its box in *failure and, when that
+// is the open failure, what went wrong in *why.
+static RgbImage* ReadDibFile(FILE* file, const char** failure, std::string* why)
 {
     *failure = kOpenFailedText;
-    if (fseek(file, 0, SEEK_END) != 0)
+    errno = 0;
+    long endOffset = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
+    if (endOffset <= 0 || fseek(file, 0, SEEK_SET) != 0) {
+        *why = endOffset == 0 ? "the file is empty" : errno != 0 ? strerror(errno) : "the file cannot be read";
         return nullptr;
-    long endOffset = ftell(file);
-    if (endOffset <= 0 || fseek(file, 0, SEEK_SET) != 0)
-        return nullptr;
+    }
     uint64_t fileSize = uint64_t(endOffset);
     unsigned char head[kHeadBytes];
     size_t headLength = fileSize < kHeadBytes ? size_t(fileSize) : kHeadBytes;
-    if (fread(head, 1, headLength, file) != headLength)
+    if (fread(head, 1, headLength, file) != headLength) {
+        *why = ReadFailure(file, "the file became shorter while it was read");
         return nullptr;
+    }
 
     *failure = kOutOfMemoryText;
     DibHeader* header = static_cast<DibHeader*>(AllocateBlock(sizeof(DibHeader)));
@@ -611,6 +623,7 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
                !(readsInPlace ? ReadSwappingInPlace(file, pixels, sourceLength)
                               : fread(target, 1, sourceLength, file) == sourceLength)) {
         *failure = kOpenFailedText;
+        *why = ReadFailure(file, "the file became shorter while it was read");
     } else {
         if (readsInPlace)
             FlipRowsInPlace(header, pixels);
@@ -630,17 +643,31 @@ static RgbImage* ReadDibFile(FILE* file, const char** failure)
     return image;
 }
 
-// Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
-RgbImage* LoadDibImage(const char* fileName)
+// The reason of a box text for the line on standard error: "Unknown DIB file format." becomes "unknown DIB file
+// format".
+static std::string ReasonOfBox(const char* text)
+{
+    std::string reason = text;
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    if (reason.size() > 1 && islower(static_cast<unsigned char>(reason[1])))
+        reason[0] = static_cast<char>(tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
+}
+
+RgbImage* LoadDibImageSaying(const char* fileName, std::string* why)
 {
     const char* failure = kOpenFailedText;
+    errno = 0;
     FILE* file = fileName ? OpenRegularFile(fileName) : nullptr;
     if (file) {
         setvbuf(file, nullptr, _IONBF, 0);
-        RgbImage* image = ReadDibFile(file, &failure);
+        RgbImage* image = ReadDibFile(file, &failure, why);
         fclose(file);
         if (image)
             return image;
+    } else {
+        *why = !fileName ? "no file name" : errno != 0 ? strerror(errno) : "it is not a regular file";
     }
     if (failure == kOpenFailedText) {
         const char* name = fileName ? fileName : "(null)";
@@ -648,9 +675,17 @@ RgbImage* LoadDibImage(const char* fileName)
         text.resize(size_t(snprintf(&text[0], text.size(), kOpenFailedText, name)));
         MessageBoxA(GetFocus(), text.c_str(), "Error", MB_OK);
     } else {
+        *why = ReasonOfBox(failure);
         MessageBoxA(GetFocus(), failure, "Error", MB_OK);
     }
     return nullptr;
+}
+
+// Reads a BMP file into a new image; every failure shows one box and returns null, holding nothing.
+RgbImage* LoadDibImage(const char* fileName)
+{
+    std::string why;
+    return LoadDibImageSaying(fileName, &why);
 }
 
 // Releases an image that LoadDibImage handed over: the pixel block, then the record.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A picture of packed red, green, blue bytes, bottom row first, rows back to back.
 struct RgbImage {
@@ -12,6 +13,9 @@ struct RgbImage {
 
 // Reads a BMP file; the caller owns the record and its pixel block. On failure shows a box and returns null.
 RgbImage* LoadDibImage(const char* fileName);
+// LoadDibImage that also tells why a load failed, for a line beside the box: the system's words ("No such file or
+// directory"), "the file is empty", or the box's own reason ("unknown DIB file format").
+RgbImage* LoadDibImageSaying(const char* fileName, std::string* why);
 // Releases what LoadDibImage handed over: the pixel block, then the record.
 void ReleaseDibImage(RgbImage* image);
 // For tests: makes the reader's n-th allocation from now (1: the next one) fail; 0 clears.

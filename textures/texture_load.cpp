@@ -3,22 +3,49 @@
 
 #include <GL/glu.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/open_file.h"
 #include "data/data_files.h"
+#include "platform/win32.h"
 #include "textures/dib_image.h"
 
 GLuint sceneTextures[2] = {0, 0};  // 0: floor, 1: cube
 GLuint sparkleTexture = 0;         // the sparkle
 
+// Tells on standard error which picture did not load, by its full path, and why.
+static void ReportPictureFailure(const char* fileName, const std::string& why)
+{
+    char path[4096];
+    DWORD length = GetFullPathNameA(fileName, sizeof path, path, nullptr);
+    std::fprintf(stderr, "vornazava: the picture \"%s\" could not be loaded (%s)\n",
+                 length > 0 && length < sizeof path ? path : fileName, why.c_str());
+    std::fflush(stderr);
+}
+
+// Loads a picture through the reader, which shows its box on failure, and tells the failure on standard error too.
+static RgbImage* LoadPicture(const char* fileName)
+{
+    std::string why;
+    RgbImage* image = LoadDibImageSaying(fileName, &why);
+    if (!image)
+        ReportPictureFailure(fileName, why);
+    return image;
+}
+
 // Makes sparkleTexture, a single-level texture, from the sparkle image; false when the image is missing or bad.
 bool LoadSparkleTexture()
 {
-    if (!FileOpens(kSparklePicture))
+    errno = 0;
+    if (!FileOpens(kSparklePicture)) {
+        ReportPictureFailure(kSparklePicture, errno != 0 ? std::strerror(errno) : "it cannot be opened");
         return false;
-    RgbImage* image = LoadDibImage(kSparklePicture);
+    }
+    RgbImage* image = LoadPicture(kSparklePicture);
     if (!image)
         return false;
     glGenTextures(1, &sparkleTexture);
@@ -37,7 +64,7 @@ void LoadMipmappedTexture(GLuint* textureTable, const char* fileName, int slot)
 {
     if (!fileName)
         return;
-    RgbImage* image = LoadDibImage(fileName);
+    RgbImage* image = LoadPicture(fileName);
     if (!image)
         exit(1);
     glGenTextures(1, &textureTable[slot]);

@@ -1,14 +1,16 @@
 # The frame capture: draws the demo's frames off-screen and writes PNG files and an MP4 video with the tune; on
 # Windows through the real WGL with a static libopenmpt and stb's header-only PNG writer.
 set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp png_frame.cpp tune_audio.cpp
-    encoder_arguments.cpp part_file.cpp progress.cpp temp_folder.cpp)
+    encoder_arguments.cpp mp4_layout.cpp progress.cpp temp_folder.cpp)
 if(WIN32)
   list(APPEND VZ_CAPTURE_SOURCES video_encoder_windows.cpp windows_error.cpp stb_write.cpp)
 else()
   list(APPEND VZ_CAPTURE_SOURCES video_encoder.cpp)
 endif()
 list(TRANSFORM VZ_CAPTURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/capture/)
-add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES})
+add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/part_file.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/shared/whole_file.cpp)
+target_include_directories(vornazava-capture PRIVATE ${CMAKE_SOURCE_DIR})
 if(WIN32)
   # only stb's own folder, so that nothing else of the Linux headers reaches the cross build
   find_path(VZ_STB_INCLUDE stb_image_write.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# soak.sh -- the soak runs and the fault runs of the demo, each on its own private display, side by side; prints
-# one table whose rows end in "holds" or "MISSES". Usage: bench/soak/soak.sh BUILD_DIR    (make soak)
+# soak.sh -- the soak runs of the demo, each on its own private display, side by side; prints one table whose rows
+# end in "holds" or "MISSES". Usage: bench/soak/soak.sh BUILD_DIR    (make soak)
 # Longer runs: SOAK_FRAMES (default 200000) frames, SOAK_SWITCHES (default 500) F1 switches between the two counts;
 # multiples of 500 keep both counts at the same point of the scene's schedule.
 set -u
@@ -18,18 +18,15 @@ mkdir -p "$out"
 # The music plays in real time, as it would on a sound card.
 quiet_audio=(env SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=186)
 
-echo "Soaking: $frames frames, $switches F1 switches and the fault runs, side by side ..." >&2
+echo "Soaking: $frames frames and $switches F1 switches, side by side ..." >&2
 start=$(date +%s)
 "$display" -- "${quiet_audio[@]}" "$build/vz-soak-frames" "$run" "$frames" >"$out/frames" 2>"$out/frames.log" &
 frames_pid=$!
 "$display" --wm -- "${quiet_audio[@]}" "$build/vz-soak-switches" "$run" "$switches" >"$out/switches" \
   2>"$out/switches.log" &
 switches_pid=$!
-"$display" --wm -- bash "$here/faults.sh" "$build" >"$out/faults" 2>"$out/faults.log" &
-faults_pid=$!
 wait "$frames_pid"; frames_status=$?
 wait "$switches_pid"; switches_status=$?
-wait "$faults_pid"
 took=$(($(date +%s) - start))
 
 value() { grep "^$2=" "$out/$1" | tail -1 | cut -d= -f2; }
@@ -39,7 +36,7 @@ verdict() { awk "BEGIN { exit !($1) }" && echo holds || echo MISSES; }
 row() { printf '%-44s %-22s %-22s %-16s %s\n' "$@"; }
 
 echo
-echo "Soak and faults: $(nproc) cores, Mesa llvmpipe on Xvfb, $took s in all; $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Soak: $(nproc) cores, Mesa llvmpipe on Xvfb, $took s in all; $(date -u '+%Y-%m-%d %H:%M UTC')"
 row "Run" "After warm-up" "At the end" "Target" "Verdict"
 growth=$(value frames rss_growth_kib)
 row "$(value frames frames) frames at $(value frames fps) fps (cycle ends), exit $(value frames exit)" \
@@ -62,7 +59,3 @@ for what in rss_kib trimmed_rss_kib heap_kib fds xwindows; do
     row "$label" "${first:-?}" "${last:-?}" "$target" ""
   fi
 done
-echo
-echo "Fault runs (exit status, boxes by caption, standard error, nothing left behind):"
-cat "$out/faults"
-grep -q "failed" "$out/faults" || { echo "faults.sh did not finish:"; tail -20 "$out/faults.log"; }

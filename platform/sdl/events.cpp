@@ -181,6 +181,8 @@ static void PumpEvents()
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
+            // SDL asks to quit when its Wayland connection breaks
+            LayerEndIfDisplayLost(0, LayerWindows().empty() ? nullptr : LayerWindows().front()->native);
             LayerRequestClose();
             break;
         case SDL_KEYDOWN:

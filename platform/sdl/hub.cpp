@@ -68,6 +68,7 @@ bool LayerVideoReady()
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             hub.sdlVideo = true;
+            LayerWatchDisplay();
             return true;
         }
     }

@@ -67,6 +67,15 @@ void LayerGiveBackFullscreenMode();
 // True while the fullscreen mode is held; gives its size.
 bool LayerFullscreenMode(int* width, int* height);
 
+// The display watch (display_watch.cpp).
+// Starts watching the X server or compositor that SDL video has just connected to: once it is gone the program ends
+// at once with status 1 and a line saying so.
+void LayerWatchDisplay();
+// Ends the program as above when the display has gone, waiting up to the given milliseconds for the server to close
+// our connection, or when SDL's connection of the native window (if any) reports its end; for a quit request or a
+// failed box that a lost display may have caused.
+void LayerEndIfDisplayLost(int waitMilliseconds, SDL_Window* window);
+
 // Windows (window.cpp), for the event translation and the contexts.
 // The active window, or null; recording one (or none) sends no message.
 HWND LayerActiveWindow();

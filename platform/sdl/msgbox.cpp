@@ -5,6 +5,7 @@
 // the box answers with its first button. SDL shows a box from a helper process (a forked copy on X11, zenity on
 // Wayland): the helper dies with the program, and SIGTERM or SIGINT while a box is open closes it.
 #include <SDL.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -22,11 +23,15 @@
 #include "platform/sdl/layer.h"
 #include "platform/seams.h"
 
+// How long a failed box waits for a display server that went away to close the program's own connection, in ms.
+static const int kServerGoneWait = 1000;
+
 // The box being shown and its helper process; read by the fork handlers and the signal handler.
 static struct {
     volatile sig_atomic_t open;     // SDL is showing a box: a fork now makes its helper
     volatile sig_atomic_t ending;   // SIGTERM or SIGINT came while it was shown (the signal), 0 when none
     volatile pid_t helper;          // the helper process of the box, 0 until it is known
+    bool helperIsZenity;            // the helper is zenity (no X server): its own messages are not the program's
     pid_t program;                  // our own process id, taken when the box opens
     int helperPipe[2];              // a new helper hands its id to the program through this pipe
     sigset_t maskBeforeFork;        // the signal mask from before the fork
@@ -68,6 +73,14 @@ static void InHelper()
         close(box.helperPipe[0]);
         close(box.helperPipe[1]);
     }
+    // zenity's complaints (such as a compositor that went away under it) would stand beside the program's own line
+    if (box.helperIsZenity) {
+        int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) {
+            dup2(quiet, STDERR_FILENO);
+            close(quiet);
+        }
+    }
     pthread_sigmask(SIG_SETMASK, &box.maskBeforeFork, nullptr);
 }
 
@@ -107,6 +120,7 @@ static int ShowSdlBox(const SDL_MessageBoxData* data, int* pressed)
     }
     box.program = getpid();
     box.helper = 0;
+    box.helperIsZenity = !SDL_getenv("DISPLAY");
     box.ending = 0;
     struct sigaction closing = {};
     closing.sa_handler = CloseBoxOnSignal;
@@ -206,6 +220,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     }
     if (shown == 0 && (pressed >= 0 || !ZenityFoundNoDisplay()))
         return pressed >= 0 ? pressed : closedAnswer;
+    // a box fails when its display has just gone; the server then closes the program's own connection too, in its
+    // own time
+    LayerEndIfDisplayLost(kServerGoneWait, nullptr);
     std::fprintf(stderr, "%s: %s\n", data.title, data.message);
     std::fflush(stderr);
     return choices[0].buttonid;

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "carol.h"
 #include "mod_writer.h"
 #include "pictures.h"
+#include "tools/shared/whole_file.h"
 #include "wav_render.h"
 
 // How the tool is called.
@@ -30,14 +30,13 @@ static int ShowUsage()
     return 2;
 }
 
-// Writes bytes to a file; reports and returns false on failure.
+// Writes bytes as a whole file (under a temporary name, renamed when complete); reports the reason and returns false
+// on failure, leaving no part of the file.
 static bool SaveFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file.good()) {
-        std::fprintf(stderr, "vornazava-assets: cannot write %s\n", path.string().c_str());
+    std::string reason;
+    if (!WriteWholeFile(path.string(), bytes.data(), bytes.size(), &reason)) {
+        std::fprintf(stderr, "vornazava-assets: cannot write %s: %s\n", path.string().c_str(), reason.c_str());
         return false;
     }
     return true;
@@ -81,11 +80,12 @@ static int WriteWav(const std::string& path, double seconds)
     if (!BuildTune(tune))
         return 1;
     std::string reason;
-    if (!RenderWav(tune, path, seconds, reason)) {
+    std::vector<uint8_t> wav;
+    if (!RenderWav(tune, seconds, wav, reason)) {
         std::fprintf(stderr, "vornazava-assets: %s\n", reason.c_str());
         return 1;
     }
-    return 0;
+    return SaveFile(path, wav) ? 0 : 1;
 }
 
 int main(int argc, char** argv)

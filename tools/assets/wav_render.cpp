@@ -1,10 +1,9 @@
-// wav_render.cpp -- the tune renderer: plays module bytes through libopenmpt into a 16-bit stereo WAV file.
+// wav_render.cpp -- the tune renderer: plays module bytes through libopenmpt into the bytes of a 16-bit stereo WAV file.
 #include "wav_render.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <cmath>
-#include <fstream>
 
 #include "platform/music_settings.h"
 
@@ -15,7 +14,7 @@ static void PutLittle(std::vector<uint8_t>& out, uint32_t value, int bytes)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, double seconds, std::string& reason)
+bool RenderWav(const std::vector<uint8_t>& module, double seconds, std::vector<uint8_t>& out, std::string& reason)
 {
     std::vector<int16_t> samples;
     try {
@@ -43,7 +42,7 @@ bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, doub
         reason = std::string("libopenmpt: ") + e.what();
         return false;
     }
-    std::vector<uint8_t> out;
+    out.clear();
     uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     for (char c : std::string("RIFF"))
         out.push_back(c);
@@ -62,11 +61,5 @@ bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, doub
     PutLittle(out, dataBytes, 4);
     for (int16_t v : samples)
         PutLittle(out, static_cast<uint16_t>(v), 2);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!file.good()) {
-        reason = "cannot write " + path;
-        return false;
-    }
     return true;
 }

@@ -1,4 +1,4 @@
-// wav_render.h -- the tune renderer: plays module bytes through libopenmpt into a 16-bit stereo WAV file.
+// wav_render.h -- the tune renderer: plays module bytes through libopenmpt into the bytes of a 16-bit stereo WAV file.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +7,6 @@
 
 constexpr int kWavRate = 44100;  // sample rate of the rendering, the demo's output rate
 
-// Renders `seconds` of the module, looping as the demo plays it (seconds <= 0: one pass of the song).
-bool RenderWav(const std::vector<uint8_t>& module, const std::string& path, double seconds, std::string& reason);
+// Renders `seconds` of the module, looping as the demo plays it (seconds <= 0: one pass of the song), into the bytes of
+// a WAV file; false with a reason when libopenmpt cannot play it.
+bool RenderWav(const std::vector<uint8_t>& module, double seconds, std::vector<uint8_t>& out, std::string& reason);

@@ -12,6 +12,7 @@ std::vector<std::string> EncoderArguments(const std::string& encoder, const std:
         "-nostats",
         "-loglevel",
         "error",
+        "-xerror",  // a write that fails, the file's end included, ends ffmpeg with a failure status
         "-y",
         "-f",
         "rawvideo",

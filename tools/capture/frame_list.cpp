@@ -1,4 +1,4 @@
-// frame_list.cpp -- reads the capture's list of frame numbers and ranges.
+// frame_list.cpp -- reads the capture's list of frame numbers and ranges into merged ranges.
 #include "frame_list.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ static bool ReadNumber(const std::string& text, size_t* at, int* number)
     return true;
 }
 
-bool ParseFrameList(const std::string& text, std::vector<int>* frames, std::string* reason)
+bool ParseFrameList(const std::string& text, std::vector<FrameRange>* frames, std::string* reason)
 {
     frames->clear();
     size_t at = 0;
@@ -48,13 +48,36 @@ bool ParseFrameList(const std::string& text, std::vector<int>* frames, std::stri
             *reason = "the range \"" + item + "\" runs backwards";
             return false;
         }
-        for (int frame = first; frame <= last; ++frame)
-            frames->push_back(frame);
+        frames->push_back({first, last});
         if (itemEnd == text.size())
             break;
         at = itemEnd + 1;
     }
-    std::sort(frames->begin(), frames->end());
-    frames->erase(std::unique(frames->begin(), frames->end()), frames->end());
+    std::sort(frames->begin(), frames->end(),
+              [](const FrameRange& a, const FrameRange& b) { return a.first < b.first; });
+    size_t kept = 0;
+    for (const FrameRange& range : *frames) {
+        FrameRange& previous = (*frames)[kept > 0 ? kept - 1 : 0];
+        if (kept > 0 && range.first <= previous.last + 1)
+            previous.last = std::max(previous.last, range.last);
+        else
+            (*frames)[kept++] = range;
+    }
+    frames->resize(kept);
     return true;
+}
+
+long long CountFrames(const std::vector<FrameRange>& frames)
+{
+    long long count = 0;
+    for (const FrameRange& range : frames)
+        count += range.last - range.first + 1;
+    return count;
+}
+
+bool FrameListed(const std::vector<FrameRange>& frames, size_t* cursor, int frame)
+{
+    while (*cursor < frames.size() && frames[*cursor].last < frame)
+        ++*cursor;
+    return *cursor < frames.size() && frames[*cursor].first <= frame;
 }

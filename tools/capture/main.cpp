@@ -107,7 +107,7 @@ static bool PreparePngFolder(const std::string& folder, std::string* reason)
 }
 
 // Renders the sound of the listed frames into a WAV file in a private temporary folder.
-static bool PrepareTune(const std::vector<int>& frames, std::string* wavPath, std::string* reason)
+static bool PrepareTune(const std::vector<FrameRange>& frames, std::string* wavPath, std::string* reason)
 {
     if (!MakeTempFolder("vornazava-capture", &tuneFolder, reason)) {
         *reason = "the tune: " + *reason;
@@ -186,19 +186,22 @@ int main(int argc, char** argv)
         return Fail(reason);
 
     std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
-    int last = options.frames.back();
-    size_t next = 0;
+    int last = options.frames.back().last;
+    long long listed = CountFrames(options.frames);
+    long long pngWritten = 0;
+    size_t cursor = 0;
     auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= last; ++frame) {
         if (stopAsked)
             return Fail("stopped at frame " + std::to_string(frame) + "; nothing was finished");
         RenderFrame();
-        if (options.frames[next] == frame) {
-            ++next;
+        if (FrameListed(options.frames, &cursor, frame)) {
             ReadCaptureFrame(kWidth, kHeight, rgb.data());
-            if (wantPng && !WritePngFrame((std::filesystem::path(options.pngFolder) / FramePngName(frame)).string(),
-                                          kWidth, kHeight, rgb.data(), &reason))
-                return Fail(reason);
+            std::string png = wantPng ? (std::filesystem::path(options.pngFolder) / FramePngName(frame)).string() : "";
+            if (wantPng && !WritePngFrame(png, kWidth, kHeight, rgb.data(), &reason))
+                return Fail("cannot write " + png + ": " + reason + " (" + std::to_string(pngWritten) + " of " +
+                            std::to_string(listed) + " PNG files were written, each one whole)");
+            pngWritten += wantPng;
             if (wantVideo && !SendVideoFrame(rgb.data(), rgb.size(), &reason))
                 return Fail(reason);
         }
@@ -212,9 +215,8 @@ int main(int argc, char** argv)
     CloseCaptureContext();
     CleanUp();
 
-    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps) with %s; wrote %zu frame%s", last,
-                 drawing, drawing > 0 ? last / drawing : 0.0, renderer.c_str(), options.frames.size(),
-                 options.frames.size() == 1 ? "" : "s");
+    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps) with %s; wrote %lld frame%s", last,
+                 drawing, drawing > 0 ? last / drawing : 0.0, renderer.c_str(), listed, listed == 1 ? "" : "s");
     if (wantPng)
         std::fprintf(stderr, " as PNG to %s", options.pngFolder.c_str());
     if (wantVideo)

@@ -1,12 +1,12 @@
-// png_frame.cpp -- encodes captured frames as PNG with stb_image_write and writes them out checked.
+// png_frame.cpp -- encodes captured frames as PNG with stb_image_write and writes each one whole or not at all.
 #include "png_frame.h"
 
 #include <stb_image_write.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "tools/shared/whole_file.h"
 
 std::string FramePngName(int frame)
 {
@@ -27,24 +27,8 @@ bool WritePngFrame(const std::string& path, int width, int height, const unsigne
 {
     std::vector<unsigned char> encoded;
     if (!stbi_write_png_to_func(CollectBytes, &encoded, width, height, 3, rgb, width * 3)) {
-        *reason = "cannot encode " + path;
+        *reason = "the picture could not be encoded";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        *reason = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
-    int writeError = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        writeError = errno;
-    }
-    if (!written) {
-        *reason = "cannot write " + path + ": " + std::strerror(writeError);
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, encoded.data(), encoded.size(), reason);
 }

@@ -5,5 +5,6 @@
 
 // The file name of a frame: frame-NNNNNN.png with the number in six digits.
 std::string FramePngName(int frame);
-// Writes rows of RGB bytes (top row first) as a PNG file; false with a reason when it cannot be written whole.
+// Writes rows of RGB bytes (top row first) as a PNG file, whole or not at all; false with the reason in the system's
+// words when it cannot be written.
 bool WritePngFrame(const std::string& path, int width, int height, const unsigned char* rgb, std::string* reason);

@@ -74,7 +74,7 @@ static bool ReadModule(const std::string& path, std::vector<char>* bytes, std::s
     return true;
 }
 
-bool WriteTuneWav(const std::string& modulePath, const std::vector<int>& frames, const std::string& wavPath,
+bool WriteTuneWav(const std::string& modulePath, const std::vector<FrameRange>& frames, const std::string& wavPath,
                   std::string* reason)
 {
     std::vector<char> moduleBytes;
@@ -93,12 +93,13 @@ bool WriteTuneWav(const std::string& modulePath, const std::vector<int>& frames,
         player.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, kSmoothFilterTaps);
         player.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, kSoftStereoSeparation);
 
-        std::vector<unsigned char> header = WavHeader(static_cast<uint32_t>(frames.size()) * kSamplesPerVideoFrame);
+        std::vector<unsigned char> header = WavHeader(static_cast<uint32_t>(CountFrames(frames)) *
+                                                      kSamplesPerVideoFrame);
         written = std::fwrite(header.data(), 1, header.size(), out) == header.size();
         std::vector<float> samples(2 * kSamplesPerVideoFrame);
         std::vector<unsigned char> bytes(samples.size() * 2);
-        size_t next = 0;
-        for (int frame = 1; written && next < frames.size(); ++frame) {
+        size_t cursor = 0;
+        for (int frame = 1; written && frame <= frames.back().last; ++frame) {
             size_t done = 0;
             while (done < static_cast<size_t>(kSamplesPerVideoFrame)) {
                 size_t got = player.read_interleaved_stereo(kTuneRate, kSamplesPerVideoFrame - done,
@@ -108,9 +109,8 @@ bool WriteTuneWav(const std::string& modulePath, const std::vector<int>& frames,
                 done += got;
             }
             std::fill(samples.begin() + static_cast<std::ptrdiff_t>(2 * done), samples.end(), 0.0f);
-            if (frames[next] != frame)
+            if (!FrameListed(frames, &cursor, frame))
                 continue;
-            ++next;
             for (size_t i = 0; i < samples.size(); ++i) {
                 uint16_t value = static_cast<uint16_t>(ToSample(samples[i]));
                 bytes[2 * i] = static_cast<unsigned char>(value & 0xFF);

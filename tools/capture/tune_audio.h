@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_list.h"
 #include "platform/music_settings.h"
 
 const int kTuneRate = kMusicRate;       // sample frames per second of the video's sound
@@ -13,5 +14,5 @@ const int kSamplesPerVideoFrame = 735;  // sample frames that one 60 fps video f
 // sample frames of each listed frame (frame n covers the tune's sample frames (n-1)*735 up to n*735) as a 16-bit
 // stereo WAV file, rounded without dither so that every run gives the same file; false with a reason when the
 // module cannot be read or played or the file cannot be written.
-bool WriteTuneWav(const std::string& modulePath, const std::vector<int>& frames, const std::string& wavPath,
+bool WriteTuneWav(const std::string& modulePath, const std::vector<FrameRange>& frames, const std::string& wavPath,
                   std::string* reason);

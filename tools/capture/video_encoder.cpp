@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "encoder_arguments.h"
-#include "part_file.h"
+#include "mp4_layout.h"
+#include "tools/shared/part_file.h"
+#include "tools/shared/whole_file.h"
 
 extern char** environ;  // the environment ffmpeg inherits
 
@@ -27,7 +29,8 @@ static struct {
     std::string partPath;   // the hidden file ffmpeg writes into until it has finished
     pid_t child;            // ffmpeg's process id, 0 when it is not running
     int pipe;               // our end of ffmpeg's standard input, -1 when closed
-} video = {"", "", 0, -1};
+    std::FILE* messages;    // ffmpeg's standard error, an unnamed temporary file; null when none
+} video = {"", "", 0, -1, nullptr};
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
@@ -39,6 +42,25 @@ bool ReserveVideoFile(const std::string& path, std::string* reason)
     video.finalPath = path;
     video.partPath = partPath;
     return true;
+}
+
+// The first line ffmpeg wrote to its standard error, which names what went wrong in the system's words ("Error
+// writing trailer of ...: No space left on device"); empty when it said nothing.
+static std::string EncoderMessage()
+{
+    if (!video.messages)
+        return "";
+    std::rewind(video.messages);
+    char line[512];
+    // indented lines ("    Last message repeated 3 times") only add to the line before them
+    while (std::fgets(line, sizeof line, video.messages))
+        if (line[0] != ' ' && line[0] != '\n') {
+            std::string text = line;
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            return text;
+        }
+    return "";
 }
 
 // Waits for ffmpeg to end and describes how it ended; true when it exited with status 0.
@@ -78,6 +100,10 @@ bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::s
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    // what ffmpeg says goes into an unnamed file, read back for the reason when the video fails
+    video.messages = std::tmpfile();
+    if (video.messages)
+        posix_spawn_file_actions_adddup2(&actions, fileno(video.messages), STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -119,6 +145,9 @@ bool SendVideoFrame(const unsigned char* rgb, size_t bytes, std::string* reason)
             WaitForEncoder(&how);
             *reason = "ffmpeg stopped before the video was complete (it " + how + "; " + std::strerror(writeError) +
                       ")";
+            std::string said = EncoderMessage();
+            if (!said.empty())
+                *reason += ": " + said;
             return false;
         }
         sent += static_cast<size_t>(wrote);
@@ -131,15 +160,22 @@ bool FinishVideoEncoder(std::string* reason)
     close(video.pipe);
     video.pipe = -1;
     std::string how;
-    if (!WaitForEncoder(&how)) {
-        *reason = "ffmpeg failed: it " + how;
+    bool exited = WaitForEncoder(&how);
+    std::string said = EncoderMessage();
+    std::string problem;
+    // ffmpeg may end with status 0 after it failed to write the file's end: its words and the file itself decide
+    if (!exited || !said.empty() || !Mp4IsComplete(video.partPath, &problem)) {
+        *reason = "cannot write the video " + video.finalPath + ": ffmpeg failed (it " + how + ")";
+        if (!said.empty())
+            *reason += ": " + said;
+        else if (!problem.empty())
+            *reason += ": the file " + problem;
         return false;
     }
-    mode_t mask = umask(0);
-    umask(mask);
-    if (chmod(video.partPath.c_str(), 0666 & ~mask) != 0 ||
-        rename(video.partPath.c_str(), video.finalPath.c_str()) != 0) {
-        *reason = "cannot write the video " + video.finalPath + ": " + std::strerror(errno);
+    std::string why;
+    if (!CommitFileBeside(video.partPath, video.finalPath, &why)) {
+        video.partPath.clear();
+        *reason = "cannot write the video " + video.finalPath + ": " + why;
         return false;
     }
     video.partPath.clear();
@@ -160,5 +196,9 @@ void DiscardVideo()
     if (!video.partPath.empty()) {
         unlink(video.partPath.c_str());
         video.partPath.clear();
+    }
+    if (video.messages) {
+        std::fclose(video.messages);
+        video.messages = nullptr;
     }
 }

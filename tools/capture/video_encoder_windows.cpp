@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "encoder_arguments.h"
-#include "part_file.h"
+#include "mp4_layout.h"
+#include "tools/shared/part_file.h"
+#include "tools/shared/whole_file.h"
 #include "video_encoder.h"
 #include "windows_error.h"
 
@@ -176,8 +178,11 @@ bool FinishVideoEncoder(std::string* reason)
 {
     CloseHeld(&video.pipe);
     std::string how;
-    if (!WaitForEncoder(&how)) {
-        *reason = "ffmpeg failed: it " + how;
+    std::string problem;
+    if (!WaitForEncoder(&how) || !Mp4IsComplete(video.partPath, &problem)) {
+        *reason = "cannot write the video " + video.finalPath + ": ffmpeg failed (it " + how + ")";
+        if (!problem.empty())
+            *reason += ": the file " + problem;
         return false;
     }
     SetFileAttributesA(video.partPath.c_str(), FILE_ATTRIBUTE_NORMAL);

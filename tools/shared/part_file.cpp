@@ -1,5 +1,5 @@
 // part_file.cpp -- makes the hidden part file beside an output with mkstemp, so no other file is ever taken over.
-#include "part_file.h"
+#include "tools/shared/part_file.h"
 
 #include <unistd.h>
 

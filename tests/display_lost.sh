@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# display_lost.sh -- the display server ends under the running demo: an X server killed while the start question is
+# up or while the demo runs in a window or fullscreen, a Wayland compositor killed while zenity's start question is up
+# or while the demo runs. Each time the demo must end within 2 s with status 1 and one line saying that the display
+# connection was lost: no hang, no abort, nothing of it left running. Five kills in each mode, TERM and KILL in turn.
+# Usage: display_lost.sh BUILD_DIR   (run through with-display.sh --wm: weston runs nested in that display, fullscreen)
+set -u
+. "$(dirname "$0")/script_lib.sh"
+begin_demo_test "$1" display-lost KILL
+lost_line="vornazava: the display connection was lost"
+outer_display=$DISPLAY
+signals=(TERM KILL TERM KILL TERM)
+
+# Starts a private X server with a window manager; sets server (its process id) and server_display.
+start_x_server() {
+  local fd_file=$work/displayfd
+  : >"$fd_file"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+  server=$!
+  wait_until 100 test -s "$fd_file" || return 1
+  server_display=":$(tr -d '\n' <"$fd_file")"
+  DISPLAY=$server_display openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  wait_until 100 has_window_manager "$server_display"
+}
+
+# Starts weston nested in the test's display on a private socket; sets server and socket.
+start_compositor() {
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  socket=vz-lost-$1
+  weston --backend=x11-backend.so --socket="$socket" --fullscreen --width=1024 --height=768 --use-pixman \
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+  server=$!
+  wait_until 100 test -S "$XDG_RUNTIME_DIR/$socket"
+}
+
+# The processes of group $1 that still run (not those dead and waiting to be reaped), one a line; and true when there
+# are none.
+running_in_group() { ps -o pid=,stat=,args= -g "$1" | awk '$2 !~ /^Z/'; }
+group_ended() { [ -z "$(running_in_group "$1")" ]; }
+
+# True when a window manager runs on the X display $1.
+has_window_manager() { DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# True when the demo has made its GL context: Mesa's driver is loaded.
+has_context() { grep -q -e swrast_dri -e libgallium -e llvmpipe "/proc/$pid/maps" 2>/dev/null; }
+
+# Kills the display server with signal $1 and judges how the demo ($pid) ends; $2 names the case.
+kill_server_and_judge() {
+  local signal=$1 name=$2 said left
+  kill -s "$signal" "$server"
+  wait_end 20 || { kill -KILL -- -"$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+  said=$(grep -v '^CRITICAL: ' "$work/err")
+  # the box's helper dies with the program, a moment after it (a dead one may wait a while to be reaped)
+  wait_until 10 group_ended "$pid"
+  left=$(running_in_group "$pid")
+  if [ "$status" = 1 ] && [ "$said" = "$lost_line" ] && [ -z "$left" ]; then
+    pass "$name, server killed with $signal: exit 1 within 2 s with the line"
+  else
+    fail "$name, server killed with $signal: exit $status, said \"$(echo "$said" | paste -sd'|')\"${left:+, left running: $left}"
+  fi
+  [ -n "$left" ] && kill -KILL -- -"$pid" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  wait "$server" 2>/dev/null
+  wm= pid=
+}
+
+# X11: the start question up, the window (the question answered No) or fullscreen (Yes), then the X server killed.
+for mode in "start question" windowed fullscreen; do
+  key=Escape title="VORNAZAVA2006 Demo"
+  [ "$mode" = fullscreen ] && key=Return
+  [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
+  for signal in "${signals[@]}"; do
+    if ! start_x_server; then
+      fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
+      continue
+    fi
+    export DISPLAY=$server_display
+    start_in "$run" "$demo"
+    if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
+      sleep 0.5
+      kill_server_and_judge "$signal" "X11, $mode"
+    else
+      fail "X11 $mode: no \"$title\" window"
+      kill -KILL -- -"$pid" 2>/dev/null
+      kill "$wm" "$server" 2>/dev/null
+      wait 2>/dev/null
+    fi
+    export DISPLAY=$outer_display
+  done
+done
+
+# Answers zenity's start question with Escape (No) through weston's window, which has the keyboard; pressed again
+# while zenity is still there, as it may not have mapped its box yet.
+answer_zenity() {
+  local try
+  for try in 1 2 3 4 5; do
+    sleep 1
+    press Escape
+    wait_until 20 fails pgrep -P "$pid" -x zenity && return 0
+  done
+  return 1
+}
+
+# Wayland: the compositor killed while zenity shows the start question, or once the demo runs (the question answered
+# No, and the demo's window open).
+n=0
+for mode in "start question" running; do
+  for signal in "${signals[@]}"; do
+    n=$((n + 1))
+    if ! start_compositor "$n"; then
+      fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
+      continue
+    fi
+    export WAYLAND_DISPLAY=$socket
+    unset DISPLAY
+    start_in "$run" "$demo"
+    export DISPLAY=$outer_display
+    unset WAYLAND_DISPLAY
+    if wait_until 100 pgrep -P "$pid" -x zenity; then
+      if [ "$mode" = running ]; then
+        answer_zenity || fail "Wayland: zenity did not take the Escape key"
+        wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
+      fi
+      sleep 0.5
+      kill_server_and_judge "$signal" "Wayland, $mode"
+    else
+      fail "Wayland $mode: no start question from zenity"
+      kill -KILL -- -"$pid" 2>/dev/null
+      kill "$server" 2>/dev/null
+      wait 2>/dev/null
+    fi
+  done
+done
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
