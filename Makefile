@@ -155,12 +155,17 @@ test-under-load: deps
 	@bash tests/under_load.sh $(or $(RUNS),5) $(or $(PINNED_RUNS),3)
 
 # The whole test suite built with the address and undefined-behaviour sanitizers, leak checking on.
+# intercept_tls_get_addr=0: GCC 12's leak checker guesses the bounds of a thread's dynamic TLS block from the 16 bytes
+# before it when the block starts 16 bytes into a page; since glibc 2.25 those blocks come from malloc, so the guess
+# reads the allocator's own chunk header and the exit-time scan faults on a made-up range ("Tracer caught signal 11",
+# in whichever program's heap layout happens to put one there). The blocks, allocated by the dynamic linker, are still
+# scanned as reachable without the interception.
 test-asan: deps
 	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@$(ASAN_BUILD)/vornazava-assets $(ASAN_BUILD)/run
 	@cd $(ASAN_BUILD) && LD_PRELOAD=$(CURDIR)/$(ASAN_BUILD)/keep_modules.so \
-	  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+	  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:intercept_tls_get_addr=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/bench/sanitizers/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
