@@ -11,13 +11,24 @@ lost_line="vornazava: the display connection was lost"
 outer_display=$DISPLAY
 signals=(TERM KILL TERM KILL TERM)
 
+# True once the server has written its display number into file $1, or once its process $2 has ended.
+started_or_ended() { [ -s "$1" ] || ! kill -0 "$2" 2>/dev/null; }
+
 # Starts a private X server with a window manager; sets server (its process id) and server_display.
 start_x_server() {
-  local fd_file=$work/displayfd
-  : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
-  server=$!
-  wait_until 100 test -s "$fd_file" || return 1
+  local fd_file=$work/displayfd attempt
+  # A server that lost the race for a display number to another one starting at the same moment exits at once
+  # ("server already running"): it is started again.
+  for attempt in 1 2 3 4 5; do
+    : >"$fd_file"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+    server=$!
+    wait_until 600 started_or_ended "$fd_file" "$server"
+    [ -s "$fd_file" ] && break
+    kill -0 "$server" 2>/dev/null && return 1
+    wait "$server" 2>/dev/null
+  done
+  [ -s "$fd_file" ] || return 1
   server_display=":$(tr -d '\n' <"$fd_file")"
   DISPLAY=$server_display openbox --sm-disable >/dev/null 2>&1 &
   wm=$!

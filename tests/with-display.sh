@@ -28,18 +28,25 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-# Up to a minute for the server to start: a loaded machine may take that long.
-for _ in $(seq 1 1200); do
+# Up to a minute for the server to start: a loaded machine may take that long. Servers started at the same moment can
+# pick the same free display number, and the one that loses exits at once ("server already running"): it is started
+# again, a few times.
+for _ in 1 2 3 4 5; do
+  exec 3>"$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  exec 3>&-
+  for _ in $(seq 1 1200); do
+    [ -s "$work/displayfd" ] && break
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.05
+  done
   [ -s "$work/displayfd" ] && break
-  kill -0 "$xpid" 2>/dev/null || break
-  sleep 0.05
+  kill -0 "$xpid" 2>/dev/null && break
+  wait "$xpid" 2>/dev/null
 done
 num=$(tr -d '\n' <"$work/displayfd")
-[ -n "$num" ] || { echo "with-display.sh: Xvfb did not start within 60 s" >&2; cat "$work/xvfb.log" >&2; exit 2; }
+[ -n "$num" ] || { echo "with-display.sh: Xvfb did not start (five tries of up to 60 s)" >&2; cat "$work/xvfb.log" >&2; exit 2; }
 export DISPLAY=":$num"
 unset WAYLAND_DISPLAY
 xset r off || { echo "with-display.sh: the key repeat of display $DISPLAY could not be turned off" >&2; exit 2; }
