@@ -130,8 +130,10 @@ static void PostWindowEvent(HWND window, const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
-        // The restored size, then one activation (the focus gain that follows sends no second one).
-        if (window->minimised) {
+        // The restored size, then one activation (the focus gain that follows sends no second one). Only when SDL
+        // holds the window as shown now: it reads the window manager's state as it is when it reads an event, so a
+        // program slow to read its events may find the minimise before an older exposure, which restores nothing.
+        if (window->minimised && !(SDL_GetWindowFlags(window->native) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
             window->minimised = false;
             PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(window->clientWidth, window->clientHeight));
             PostMessageA(window, WM_ACTIVATE, MAKELONG(WA_ACTIVE, 0), 0);
