@@ -304,20 +304,34 @@ TEST_F(Present, TheSwapLeavesTheProgramsStateAsItFoundIt)
     while (glGetError() != GL_NO_ERROR) {
     }
 
-    const std::vector<StateValue> before = ReadState();
+    // A frame held back while the window does not cover the screen (the first one draws the picture where nobody
+    // sees it), then one shown once it does: each leaves the state and the picture as they were.
+    struct Case {
+        const char* what;
+        int width, height;  // the window's size on the server before the swap
+    };
+    const Case cases[] = {
+        {"a frame held back", 320, 240},
+        {"a frame shown", DisplayWidth(x11, DefaultScreen(x11)), DisplayHeight(x11, DefaultScreen(x11))}};
     static unsigned char pictureBefore[640 * 480 * 3];
     static unsigned char pictureAfter[640 * 480 * 3];
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pictureBefore);
-    ASSERT_TRUE(SwapBuffers(dc));
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const std::vector<StateValue> after = ReadState();
-    ASSERT_EQ(before.size(), after.size());
-    for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(after[i], before[i]);
-    // The picture itself is only read.
-    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pictureAfter);
-    EXPECT_EQ(std::memcmp(pictureBefore, pictureAfter, sizeof pictureBefore), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XResizeWindow(x11, NativeX11Window(), c.width, c.height);
+        XSync(x11, False);
+        const std::vector<StateValue> before = ReadState();
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pictureBefore);
+        ASSERT_TRUE(SwapBuffers(dc));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const std::vector<StateValue> after = ReadState();
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i]);
+        // The picture itself is only read.
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pictureAfter);
+        EXPECT_EQ(std::memcmp(pictureBefore, pictureAfter, sizeof pictureBefore), 0);
+    }
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glDeleteTextures(1, &texture);

@@ -296,9 +296,10 @@ static void ResetStateForQuad()
 }
 
 // Scales the off-screen picture onto the window's drawable (of the given size) with its shape kept and black bars
-// around it, drawn as one textured quad, and shows it. The program's GL state is as it was afterwards: its
-// attributes through the attribute stack, its matrices read and loaded back, its framebuffer bound again.
-static void PresentSurface(HGLRC context, SDL_Window* native, int screenWidth, int screenHeight, int width, int height)
+// around it, drawn as one textured quad, and shows it on the native window (or, with none, leaves it unseen in the
+// back buffer). The program's GL state is as it was afterwards: its attributes through the attribute stack, its
+// matrices read and loaded back, its framebuffer bound again.
+static void DrawPicture(HGLRC context, SDL_Window* shownOn, int screenWidth, int screenHeight, int width, int height)
 {
     int shownWidth = screenWidth, shownHeight = screenWidth * height / width;
     if (shownHeight > screenHeight) {
@@ -329,7 +330,9 @@ static void PresentSurface(HGLRC context, SDL_Window* native, int screenWidth, i
     glTexCoord2f(0, 1);
     glVertex2f(-1, 1);
     glEnd();
-    SDL_GL_SwapWindow(native);
+    if (shownOn)
+        SDL_GL_SwapWindow(shownOn);
+    context->pictureDrawn = true;
     for (int i = 0; i < 3; ++i) {
         glMatrixMode(kMatrixModes[i]);
         glLoadMatrixf(kept[i]);
@@ -349,8 +352,29 @@ static bool StartCovering(HWND window, HGLRC context)
     return true;
 }
 
-// Shows the back buffer (in fullscreen mode the off-screen picture scaled to the screen with black bars); while
-// the window is minimised or hidden it waits one refresh interval instead, so that an idle demo does not spin.
+// A fullscreen frame drawn before its window covers the screen waits for the cover, up to one refresh interval;
+// true when the window covers it (or has waited long enough) by then, and the frame may be shown. The first wait
+// begins by drawing the picture's quad where nobody sees it, so that the driver makes what it draws with (llvmpipe
+// compiles a shader for each context) while the window manager acts, not when the first frame is shown.
+static bool WaitForCovering(HWND window, HGLRC context, int width, int height)
+{
+    if (StartCovering(window, context))
+        return true;
+    if (!context->pictureDrawn)
+        DrawPicture(context, nullptr, width, height, width, height);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 interval = SDL_GetPerformanceFrequency() / RefreshRate(window->native);
+    while (!StartCovering(window, context)) {
+        if (SDL_GetPerformanceCounter() - start >= interval)
+            return false;
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+// Shows the back buffer (in fullscreen mode the off-screen picture scaled to the screen with black bars, once the
+// window covers the screen); while the window is minimised or hidden it waits one refresh interval instead, so that
+// an idle demo does not spin.
 BOOL WINAPI SwapBuffers(HDC dc)
 {
     if (!IsLiveDC(dc) || !dc->window->native)
@@ -363,13 +387,11 @@ BOOL WINAPI SwapBuffers(HDC dc)
     }
     int width = 0, height = 0;
     if (gl.current && gl.currentDC == dc && gl.current->surface && LayerFullscreenMode(&width, &height)) {
-        if (!window->covering && !StartCovering(window, gl.current)) {
-            PaceIdleFrame(RefreshRate(window->native));
+        if (!window->covering && !WaitForCovering(window, gl.current, width, height))
             return TRUE;
-        }
         int screenWidth = 0, screenHeight = 0;
         LayerNativeSize(window, &screenWidth, &screenHeight);
-        PresentSurface(gl.current, window->native, screenWidth, screenHeight, width, height);
+        DrawPicture(gl.current, window->native, screenWidth, screenHeight, width, height);
     } else
         SDL_GL_SwapWindow(window->native);
     PaceSwap(RefreshRate(window->native));

@@ -42,6 +42,7 @@ struct HGLRC__ {
     unsigned int surface;       // framebuffer object of the fullscreen picture, 0 when drawing to the window
     unsigned int surfaceColor;  // its colour texture, drawn onto the screen by the buffer swap
     unsigned int surfaceDepth;  // its packed depth-and-stencil renderbuffer
+    bool pictureDrawn;          // the picture's quad drawn once onto the window in this context
 };
 
 // The hub (hub.cpp), which every other file may use.
