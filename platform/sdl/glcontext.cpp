@@ -189,6 +189,11 @@ static bool MakeSurface(HGLRC context, int width, int height)
 
 bool LayerSurfaceCanBeMade(int width, int height)
 {
+    // A size the driver made a surface of once, it makes again: the probe (a hidden window and a context of its own)
+    // runs once for it, not at every switch to fullscreen.
+    static int madeWidth = 0, madeHeight = 0;
+    if (width == madeWidth && height == madeHeight)
+        return true;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GL_ResetAttributes();
@@ -204,6 +209,10 @@ bool LayerSurfaceCanBeMade(int width, int height)
     if (native)
         SDL_DestroyWindow(native);
     SDL_GL_MakeCurrent(previousWindow, previous);
+    if (surfaceMade) {
+        madeWidth = width;
+        madeHeight = height;
+    }
     return surfaceMade;
 }
 

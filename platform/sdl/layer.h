@@ -96,7 +96,7 @@ bool LayerTakeMessage(MSG* message);
 
 // Contexts (glcontext.cpp), for the display settings.
 // True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
-// of its own; the context current on entry is current again on return).
+// of its own until it has once been made; the context current on entry is current again on return).
 bool LayerSurfaceCanBeMade(int width, int height);
 
 // Native windows (native_window.cpp).
