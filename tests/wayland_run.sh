@@ -13,9 +13,13 @@ regions=$build/vz-shot-regions
 # A key is held until a screenshot shows its effect and is not pressed again meanwhile: a second F1 would switch back.
 press_again=600
 
-# Ends weston and waits for what the script started.
+# Ends weston and waits for what the script started. Weston takes its TERM in its event loop, so one that has not
+# come that far (its X server starved) is killed after 10 s.
 stop_weston() {
-  [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+  if [ -n "${weston:-}" ]; then
+    kill "$weston" 2>/dev/null
+    wait_until 100 process_gone "$weston" || kill -KILL "$weston" 2>/dev/null
+  fi
   wait 2>/dev/null
 }
 at_exit stop_weston
@@ -121,11 +125,19 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No key repeat, so that a key held until its effect shows is one press.
 printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff00ff00\npanel-position=none\n[keyboard]\nrepeat-rate=0\n' \
   >"$work/weston.ini"
-weston --backend=x11-backend.so --socket=vz-wayland --fullscreen --width="$screen_w" --height="$screen_h" --use-pixman \
-  --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
-weston=$!
-wait_until 600 test -S "$XDG_RUNTIME_DIR/vz-wayland" ||
-  { fail "weston did not start within 60 s: $(tail -5 "$work/weston.log")"; exit 1; }
+# On a starved machine weston's start can stall in its first exchanges with the X server (seen on two loaded cores):
+# one that has no socket after a minute is ended and started again, three times at most.
+for try in 1 2 3; do
+  weston --backend=x11-backend.so --socket=vz-wayland --fullscreen --width="$screen_w" --height="$screen_h" \
+    --use-pixman --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
+  weston=$!
+  wait_until 600 test -S "$XDG_RUNTIME_DIR/vz-wayland" && break
+  echo "weston's try $try: no socket within 60 s: $(tail -1 "$work/weston.log")"
+  stop_weston
+  weston=
+  rm -f "$XDG_RUNTIME_DIR"/vz-wayland*
+done
+[ -n "$weston" ] || { fail "weston did not start in three tries of 60 s"; exit 1; }
 export WAYLAND_DISPLAY=vz-wayland
 # Under the sanitizer suite: SDL's Wayland start-up keeps two blocks of its own (a bare SDL_InitSubSystem and SDL_Quit
 # on weston leave the same 773 bytes), which the leak checker sees only as SDL's allocator, since SDL has no frame
