@@ -13,7 +13,7 @@
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
 #include "platform/seams.h"
-#include "platform/sdl/tool_switches.h"
+#include "platform/linux/tool_switches.h"
 #include "scene/frame.h"
 #include "shell/demo_window.h"
 

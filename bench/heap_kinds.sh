@@ -29,7 +29,7 @@ heaptrack_print --print-flamegraph "$work/stacks" --flamegraph-cost-type peak "$
 
 # Our source files: an allocation made from one of them, through the C++ library at most, is ours. Each stack counts
 # what it held when the whole heap was at its peak (heaptrack's "peak" cost), so the kinds add up to that peak.
-ours=$(cd "$here/.." && ls shell/*.cpp scene/*.cpp textures/*.cpp platform/*.cpp platform/sdl/*.cpp | xargs -n1 basename | tr '\n' ' ')
+ours=$(cd "$here/.." && ls shell/*.cpp scene/*.cpp textures/*.cpp platform/*.cpp platform/linux/*.cpp | xargs -n1 basename | tr '\n' ' ')
 awk -v ours="$ours" '
   BEGIN { n = split(ours, list, " "); for (i = 1; i <= n; i++) mine["(" list[i] ")"] = 1 }
   {

@@ -11,13 +11,13 @@
 BOOL WINAPI PacedSwapBuffers(HDC dc);
 #define SwapBuffers PacedSwapBuffers
 #else
-#include "platform/sdl/win_types.h"
-#include "platform/sdl/win_window.h"
-#include "platform/sdl/win_msgbox.h"
-#include "platform/sdl/win_display.h"
-#include "platform/sdl/win_file.h"
-#include "platform/sdl/win_gl.h"
-#include "platform/sdl/win_font.h"
+#include "platform/linux/win_types.h"
+#include "platform/linux/win_window.h"
+#include "platform/linux/win_msgbox.h"
+#include "platform/linux/win_display.h"
+#include "platform/linux/win_file.h"
+#include "platform/linux/win_gl.h"
+#include "platform/linux/win_font.h"
 #endif
 #include "platform/bassmod.h"
 

@@ -47,7 +47,7 @@ done <<'ROWS'
 scene/setup.cpp|shell/demo_window.h|the scene may not use the shell
 textures/texture_load.cpp|scene/frame.h|the textures may not use the scene
 shell/main_loop.cpp|textures/texture_load.h|the shell reaches the textures only through the scene
-scene/frame.cpp|platform/sdl/layer.h|the Linux layer's internals are its own
+scene/frame.cpp|platform/linux/layer.h|the Linux layer's internals are its own
 shell/demo_window.cpp|platform/music_shared.h|what the music back ends share is their own
 ROWS
 # The output of the first refused build, as a person would see it.

@@ -24,7 +24,7 @@
 
 #include "data/data_files.h"
 #include "small_disk.h"
-#include "platform/sdl/tool_switches.h"
+#include "platform/linux/tool_switches.h"
 #include "platform/seams.h"
 #include "platform/win32.h"
 #include "scene/frame.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/seams.h"
-#include "platform/sdl/tool_switches.h"
+#include "platform/linux/tool_switches.h"
 #include "platform/win32.h"
 #include "tests/layer_window.h"
 

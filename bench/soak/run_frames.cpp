@@ -9,7 +9,7 @@
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
 #include "platform/seams.h"
-#include "platform/sdl/tool_switches.h"
+#include "platform/linux/tool_switches.h"
 #include "platform/win32.h"
 
 static const long kCycle = 3000;         // frames in one cycle of the scene's schedule

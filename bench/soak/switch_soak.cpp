@@ -13,7 +13,7 @@
 #include "bench/drive.h"
 #include "bench/proc_stats.h"
 #include "platform/seams.h"
-#include "platform/sdl/tool_switches.h"
+#include "platform/linux/tool_switches.h"
 #include "platform/win32.h"
 
 static const int kWarmUpSwitches = 10;  // switches before the first count is taken

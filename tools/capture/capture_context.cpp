@@ -14,7 +14,7 @@
 #ifdef _WIN32
 #include "windows_error.h"
 #else
-#include "platform/sdl/tool_switches.h"
+#include "platform/linux/tool_switches.h"
 #endif
 #include "scene/caption.h"
 #include "shell/demo_window.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 #include "platform/seams.h"
 
 // A frame of the size a framed Windows window has at 100 % scale.

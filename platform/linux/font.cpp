@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 
 // What CreateFontA was asked for.
 struct FontRequest {

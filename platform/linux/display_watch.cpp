@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 
 static struct {
     int fd = -1;                      // our own connection's socket, -1 while nothing is watched

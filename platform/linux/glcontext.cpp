@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/frame_pacing.h"
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 #include "platform/seams.h"
 
 static struct {

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 
 // The X display and window behind an SDL window, false when it is not an X11 window.
 static bool X11Handles(SDL_Window* native, Display** display, Window* window)

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 
 static struct {
     SDL_Window* kept;                    // a native window waiting for the next window, or null

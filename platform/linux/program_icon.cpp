@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/open_file.h"
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 
 #ifndef VZ_BUILT_ICON
 #define VZ_BUILT_ICON ""  // no picture of the tree's icon in this build

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 
 // The live window whose native window has this SDL id, or null.
 static HWND WindowFromNative(Uint32 windowId)

@@ -6,7 +6,7 @@
 // driver cannot make (no framebuffer objects, or too large for it) is refused.
 #include <SDL.h>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 #include "platform/seams.h"
 
 static struct {

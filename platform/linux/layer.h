@@ -1,4 +1,4 @@
-// layer.h -- private state and helpers of the Linux layer's own files; nothing outside platform/sdl/ includes it.
+// layer.h -- private state and helpers of the Linux layer's own files; nothing outside platform/linux/ includes it.
 #pragma once
 
 #include <SDL.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/tool_switches.h"
+#include "platform/linux/tool_switches.h"
 #include "platform/win32.h"
 
 // One window of the subset; the native SDL window is made when its pixel format is set.

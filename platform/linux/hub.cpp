@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/refusal.h"
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 
 static struct {
     bool sdlVideo;              // SDL video is up on a driver we accept

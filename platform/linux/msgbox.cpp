@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/layer.h"
+#include "platform/linux/layer.h"
 #include "platform/seams.h"
 
 // How long a failed box waits for a display server that went away to close the program's own connection, in ms.
