@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 #endif
 
 // Our meanings of the load-flag bits (the demo passes 0x2206); any other bit is refused

@@ -10,7 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 #endif
 
 // One message box as it was asked for.

@@ -1,5 +1,5 @@
-// win32.h -- the umbrella header: the Win32 the demo is written against (the real one on Windows, our subset on
-// Linux) and the music calls.
+// win32.h -- the umbrella header: the Win32 the demo is written against (the real one on Windows, our subset
+// elsewhere, declared in subset/) and the music calls.
 #pragma once
 
 #ifdef _WIN32
@@ -11,13 +11,13 @@
 BOOL WINAPI PacedSwapBuffers(HDC dc);
 #define SwapBuffers PacedSwapBuffers
 #else
-#include "platform/linux/win_types.h"
-#include "platform/linux/win_window.h"
-#include "platform/linux/win_msgbox.h"
-#include "platform/linux/win_display.h"
-#include "platform/linux/win_file.h"
-#include "platform/linux/win_gl.h"
-#include "platform/linux/win_font.h"
+#include "platform/subset/win_types.h"
+#include "platform/subset/win_window.h"
+#include "platform/subset/win_msgbox.h"
+#include "platform/subset/win_display.h"
+#include "platform/subset/win_file.h"
+#include "platform/subset/win_gl.h"
+#include "platform/subset/win_font.h"
 #endif
 #include "platform/bassmod.h"
 

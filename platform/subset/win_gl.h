@@ -1,7 +1,7 @@
 // win_gl.h -- device contexts, pixel formats, OpenGL rendering contexts and the buffer swap of the Win32 subset.
 #pragma once
 
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 
 typedef struct tagPIXELFORMATDESCRIPTOR {
     WORD nSize;

@@ -1,7 +1,7 @@
 // win_font.h -- GDI fonts and the bitmap-font display lists of the Win32 subset.
 #pragma once
 
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 
 #define FW_DONTCARE 0
 #define FW_NORMAL 400

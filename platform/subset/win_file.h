@@ -1,7 +1,7 @@
 // win_file.h -- file names of the Win32 subset.
 #pragma once
 
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 
 #define MAX_PATH 260
 

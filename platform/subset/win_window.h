@@ -1,7 +1,7 @@
 // win_window.h -- window classes, windows, the message queue and the keyboard codes of the Win32 subset.
 #pragma once
 
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -1,7 +1,7 @@
 // win_msgbox.h -- modal message boxes of the Win32 subset.
 #pragma once
 
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 
 #define MB_OK 0x00000000L
 #define MB_YESNO 0x00000004L

@@ -1,7 +1,7 @@
 // win_display.h -- display settings and the mouse cursor of the Win32 subset.
 #pragma once
 
-#include "platform/linux/win_types.h"
+#include "platform/subset/win_types.h"
 
 #define CCHDEVICENAME 32
 #define CCHFORMNAME 32
