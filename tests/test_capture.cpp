@@ -307,6 +307,81 @@ TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
     fs::remove_all(second);
 }
 
+// The PNG files are encoded on worker threads; whatever their number, the files are those of the one-thread path,
+// byte for byte and under the same names.
+TEST_F(Capture, EncodingThreadsWriteTheFilesOfTheOneThreadPath)
+{
+    const std::string frames = "1-24,1000-1003";
+    fs::path reference = MakeFolder("one-thread");
+    Finished plain = RunProgram({kCapture, "--frames", frames, "--png", reference.string()}, data,
+                                {{"VORNAZAVA_CAPTURE_THREADS", "1"}});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::vector<std::string> names = FileNames(reference);
+    ASSERT_EQ(names.size(), 28u);
+    // more threads than the machine's cores, a few, and (no setting) as many as its cores
+    for (const char* threads : {"40", "3", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(threads ? threads : "the machine's cores");
+        fs::path folder = MakeFolder("threads");
+        Finished run = RunProgram({kCapture, "--frames", frames, "--png", folder.string()}, data,
+                                  {{"VORNAZAVA_CAPTURE_THREADS", threads}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("wrote 28 frames"), std::string::npos) << run.err;
+        EXPECT_EQ(FileNames(folder), names);
+        for (const std::string& name : names)
+            EXPECT_TRUE(ReadFile(folder / name) == ReadFile(reference / name)) << name << " differs";
+        fs::remove_all(folder);
+    }
+    fs::remove_all(reference);
+}
+
+// Seconds on the monotonic clock.
+double NowSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// A capture stopped by SIGTERM while its threads encode ends at once; the files it leaves are the first ones of
+// the list, each whole, and no part file is left.
+TEST_F(Capture, StopWhileEncodingLeavesTheFirstFilesWhole)
+{
+    fs::path folder = MakeFolder("stopped");
+    std::vector<std::string> words = {kCapture, "--frames", "1-3000", "--png", folder.string()};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, data.c_str());
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // stopped once a few files are in place, while many more frames are being encoded
+    for (double start = NowSeconds(); FileNames(folder).size() < 20 && NowSeconds() - start < 120;)
+        usleep(5000);
+    kill(child, SIGTERM);
+    double stopped = NowSeconds();
+    int status = 0;
+    waitpid(child, &status, 0);
+    double took = NowSeconds() - stopped;
+    EXPECT_LT(took, 5.0) << "the stop is meant to end well within a second";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    std::vector<std::string> left = FileNames(folder);
+    ASSERT_GE(left.size(), 20u);
+    EXPECT_LT(left.size(), 3000u);
+    for (size_t at = 0; at < left.size(); ++at) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06zu.png", at + 1);
+        ASSERT_EQ(left[at], name) << "the files left are not the first frames, or a part file is left";
+        EXPECT_FALSE(LoadPng(folder / name).empty()) << name << " is not whole";
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(Capture, DataFromAnotherFolderAndOutputsBesideTheCaller)
 {
     fs::path caller = MakeFolder("caller");
@@ -554,11 +629,13 @@ TEST_F(Capture, FullDiskLeavesNoPartFileAndSaysWhy)
         const char* name;
         const char* size;                    // of the disk
         std::vector<std::string> arguments;  // {disk} stands for its folder
+        const char* threads;                 // encoding threads, null for the machine's cores
     };
     // A 640 x 480 frame of the swirl makes a PNG of about 150 KiB: 400 KiB take a few of 30, never all.
     const DiskCase cases[] = {
-        {"video", "64k", {"--frames", "1-30", "--video", "{disk}/v.mp4"}},
-        {"PNG files", "400k", {"--frames", "1-30", "--png", "{disk}/png"}},
+        {"video", "64k", {"--frames", "1-30", "--video", "{disk}/v.mp4"}, nullptr},
+        {"PNG files", "400k", {"--frames", "1-30", "--png", "{disk}/png"}, nullptr},
+        {"PNG files, one thread", "400k", {"--frames", "1-30", "--png", "{disk}/png"}, "1"},
     };
     for (const DiskCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -567,7 +644,10 @@ TEST_F(Capture, FullDiskLeavesNoPartFileAndSaysWhy)
         if (!MountSmallDisk("capture", c.size, &disk, &why))
             GTEST_SKIP() << why;
         Finished run = RunProgram(CaptureWords(c.arguments, "{disk}", disk), data,
-                                  {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"TMPDIR", scratch.c_str()}});
+                                  {{"DISPLAY", nullptr},
+                                   {"WAYLAND_DISPLAY", nullptr},
+                                   {"TMPDIR", scratch.c_str()},
+                                   {"VORNAZAVA_CAPTURE_THREADS", c.threads}});
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("wrote 30 frames"), std::string::npos) << run.err;

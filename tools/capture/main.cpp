@@ -18,6 +18,7 @@
 #include "data/data_files.h"
 #include "options.h"
 #include "png_frame.h"
+#include "png_workers.h"
 #include "progress.h"
 #include "scene/frame.h"
 #include "scene/setup.h"
@@ -43,6 +44,7 @@ static void AskStop(int) { stopAsked = 1; }
 // Removes everything unfinished at any exit: the video's hidden file, a running ffmpeg, the tune's WAV file.
 static void CleanUp()
 {
+    StopPngWorkers();
     DiscardVideo();
     if (!tuneFolder.empty()) {
         std::error_code ignored;
@@ -188,8 +190,16 @@ int main(int argc, char** argv)
     std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
     int last = options.frames.back().last;
     long long listed = CountFrames(options.frames);
-    long long pngWritten = 0;
     size_t cursor = 0;
+    std::string failedPng;
+    // how many PNG files are whole, once a frame could not be written
+    auto pngFailure = [&]() {
+        StopPngWorkers();
+        return Fail("cannot write " + failedPng + ": " + reason + " (" + std::to_string(PngFramesWritten()) + " of " +
+                    std::to_string(listed) + " PNG files were written, each one whole)");
+    };
+    if (wantPng)
+        StartPngWorkers(PngThreadCount());
     auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= last; ++frame) {
         if (stopAsked)
@@ -198,15 +208,15 @@ int main(int argc, char** argv)
         if (FrameListed(options.frames, &cursor, frame)) {
             ReadCaptureFrame(kWidth, kHeight, rgb.data());
             std::string png = wantPng ? (std::filesystem::path(options.pngFolder) / FramePngName(frame)).string() : "";
-            if (wantPng && !WritePngFrame(png, kWidth, kHeight, rgb.data(), &reason))
-                return Fail("cannot write " + png + ": " + reason + " (" + std::to_string(pngWritten) + " of " +
-                            std::to_string(listed) + " PNG files were written, each one whole)");
-            pngWritten += wantPng;
+            if (wantPng && !QueuePngFrame(png, kWidth, kHeight, rgb.data(), &failedPng, &reason))
+                return pngFailure();
             if (wantVideo && !SendVideoFrame(rgb.data(), rgb.size(), &reason))
                 return Fail(reason);
         }
         ShowProgress(frame, last, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    if (wantPng && !FinishPngFrames(&failedPng, &reason))
+        return pngFailure();
     double drawing = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EndProgress();
     if (wantVideo && !FinishVideoEncoder(&reason))

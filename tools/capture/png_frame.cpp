@@ -23,12 +23,20 @@ static void CollectBytes(void* context, void* data, int size)
     bytes->insert(bytes->end(), piece, piece + size);
 }
 
-bool WritePngFrame(const std::string& path, int width, int height, const unsigned char* rgb, std::string* reason)
+bool EncodePngFrame(int width, int height, const unsigned char* rgb, std::vector<unsigned char>* encoded,
+                    std::string* reason)
 {
-    std::vector<unsigned char> encoded;
-    if (!stbi_write_png_to_func(CollectBytes, &encoded, width, height, 3, rgb, width * 3)) {
+    encoded->clear();
+    if (!stbi_write_png_to_func(CollectBytes, encoded, width, height, 3, rgb, width * 3)) {
         *reason = "the picture could not be encoded";
         return false;
     }
-    return WriteWholeFile(path, encoded.data(), encoded.size(), reason);
+    return true;
+}
+
+bool WritePngFrame(const std::string& path, int width, int height, const unsigned char* rgb, std::string* reason)
+{
+    std::vector<unsigned char> encoded;
+    return EncodePngFrame(width, height, rgb, &encoded, reason) &&
+           WriteWholeFile(path, encoded.data(), encoded.size(), reason);
 }

@@ -53,15 +53,14 @@ bool CommitFileBeside(const std::string& temporary, const std::string& path, std
     return false;
 }
 
-bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* reason)
+bool WritePartFile(const std::string& path, const void* bytes, size_t size, std::string* temporary, std::string* reason)
 {
-    std::string temporary;
-    if (!ReservePartFile(path, &temporary, reason))
+    if (!ReservePartFile(path, temporary, reason))
         return false;
-    int fd = open(temporary.c_str(), kWriteFlags);
+    int fd = open(temporary->c_str(), kWriteFlags);
     if (fd < 0) {
         *reason = std::strerror(errno);
-        std::remove(temporary.c_str());
+        std::remove(temporary->c_str());
         return false;
     }
     const char* at = static_cast<const char*>(bytes);
@@ -82,8 +81,14 @@ bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std
         writeError = errno;
     if (writeError != 0) {
         *reason = std::strerror(writeError);
-        std::remove(temporary.c_str());
+        std::remove(temporary->c_str());
         return false;
     }
-    return CommitFileBeside(temporary, path, reason);
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* reason)
+{
+    std::string temporary;
+    return WritePartFile(path, bytes, size, &temporary, reason) && CommitFileBeside(temporary, path, reason);
 }

@@ -11,6 +11,10 @@
 // Flushes the finished part file (made by ReservePartFile) to the disk, gives it the mode a new file gets and renames it to path; false
 // with the system's reason otherwise, and then the temporary is removed and path is left as it was.
 bool CommitFileBeside(const std::string& temporary, const std::string& path, std::string* reason);
+// Writes the bytes into a new part file beside path (its name in *temporary), for CommitFileBeside to flush and
+// rename later; false with the system's reason, leaving no part file.
+bool WritePartFile(const std::string& path, const void* bytes, size_t size, std::string* temporary,
+                   std::string* reason);
 // Writes the bytes as the file at path through a temporary beside it; false with the system's reason (no space left,
 // no such folder, ...), leaving neither a part of the file nor the temporary.
 bool WriteWholeFile(const std::string& path, const void* bytes, size_t size, std::string* reason);

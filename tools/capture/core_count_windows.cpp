@@ -1,0 +1,10 @@
+// core_count_windows.cpp -- the machine's cores on Windows, from GetActiveProcessorCount.
+#include "core_count.h"
+
+#include <windows.h>
+
+int MachineCoreCount()
+{
+    DWORD cores = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    return cores < 1 ? 1 : static_cast<int>(cores);
+}
