@@ -1,5 +1,4 @@
-// bench_dib_image.cpp -- LoadDibImage against stb_image and SDL_LoadBMP (with conversion to 24-bit) on the same files,
-// beside the copy limits: reading the file into memory and a memcpy of the decoded picture.
+// bench_dib_image.cpp -- LoadDibImage against stb_image and SDL_LoadBMP (with conversion to 24-bit) on the same files.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -173,42 +172,6 @@ static void MakeFiles()
     ditheredRunsPath = WriteRunLengthFile("runs-dithered.bmp", DitheredIndex);
 }
 
-// Reads the whole file into a new block, unbuffered, as LoadDibImage reads it; the floor of any reader.
-static void ReadFile(benchmark::State& state, const std::string* path)
-{
-    for (auto _ : state) {
-        FILE* file = fopen(path->c_str(), "rb");
-        if (!file) {
-            state.SkipWithError("fopen failed");
-            return;
-        }
-        setvbuf(file, nullptr, _IONBF, 0);
-        fseek(file, 0, SEEK_END);
-        long size = ftell(file);
-        fseek(file, 0, SEEK_SET);
-        unsigned char* data = static_cast<unsigned char*>(malloc(size_t(size)));
-        size_t got = fread(data, 1, size_t(size), file);
-        fclose(file);
-        if (got != size_t(size)) {
-            free(data);
-            state.SkipWithError("short read");
-            return;
-        }
-        benchmark::DoNotOptimize(data[0]);
-        free(data);
-    }
-}
-
-// A memcpy of one decoded picture (kSide x kSide x 3 bytes) between two blocks held throughout.
-static void Memcpy(benchmark::State& state)
-{
-    std::vector<unsigned char> from(size_t(kSide) * kSide * 3, 7), to(from.size());
-    for (auto _ : state) {
-        memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-}
-
 // LoadDibImage, then the release of what it handed over.
 static void Ours(benchmark::State& state, const std::string* path)
 {
@@ -261,14 +224,12 @@ static void Sdl(benchmark::State& state, const std::string* path)
 BENCHMARK_CAPTURE(Ours, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Stb, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Sdl, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ReadFile, TrueColour24, &trueColourPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Ours, RunLength8Smooth, &smoothRunsPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Stb, RunLength8Smooth, &smoothRunsPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Sdl, RunLength8Smooth, &smoothRunsPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Ours, RunLength8Dithered, &ditheredRunsPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Stb, RunLength8Dithered, &ditheredRunsPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Sdl, RunLength8Dithered, &ditheredRunsPath)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy)->Name("Memcpy/Picture")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -1,13 +1,11 @@
-// frame_rate.cpp -- the demo's frame against a bare frame in one context, the heap allocations of a frame, and the
-// frame rate that the buffer swap's pacing gives where the driver does not wait for the display.
-// Usage: vz-bench-frame RUN_FOLDER [ROUNDS]; prints key=value lines for bench/run-bench.sh.
+// frame_rate.cpp -- the heap allocations of the demo's frame, and the frame rate that the buffer swap's pacing gives
+// where the driver does not wait for the display.
+// Usage: vz-bench-frame RUN_FOLDER; prints key=value lines for bench/run-bench.sh.
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "bench/drive.h"
@@ -35,30 +33,9 @@ static bool DrawDemoFrames(int count)
     return true;
 }
 
-// Draws bare frames, a clear and the buffer swap only; false on quit.
-static bool DrawBareFrames(int count)
-{
-    for (int frame = 0; frame < count; ++frame) {
-        if (!PumpMessages())
-            return false;
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        SwapBuffers(windowDC);
-    }
-    glFinish();
-    return true;
-}
-
-// The middle value of a list.
-static double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 int main(int argc, char** argv)
 {
     EnterRunFolder(argc > 1 ? argv[1] : nullptr);
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     SeamReset();
     SeamSilenceBoxes(true);
     LayerPaceFrames(false);
@@ -80,21 +57,6 @@ int main(int argc, char** argv)
                 static_cast<double>(CountedOwnAllocations() - ownBefore) / kCycle,
                 static_cast<double>(CountedOtherAllocations() - otherBefore) / kCycle);
     std::printf("process_allocs_per_frame=%.4f\n", static_cast<double>(AllAllocations() - allBefore) / kCycle);
-
-    // Alternating blocks of one whole cycle each, so every sparkle program and the caption are in each demo block.
-    std::vector<double> demoRates, bareRates;
-    for (int round = 0; round < rounds; ++round) {
-        double start = NowSeconds();
-        if (!DrawBareFrames(kCycle))
-            return 1;
-        bareRates.push_back(kCycle / (NowSeconds() - start));
-        start = NowSeconds();
-        if (!DrawDemoFrames(kCycle))
-            return 1;
-        demoRates.push_back(kCycle / (NowSeconds() - start));
-    }
-    double demo = Median(demoRates), bare = Median(bareRates);
-    std::printf("bare_fps=%.1f\ndemo_fps=%.1f\nframe_ratio=%.3f\n", bare, demo, demo / bare);
 
     // The demo's frames as the demo itself shows them: paced by the buffer swap.
     LayerPaceFrames(true);

@@ -1,19 +1,52 @@
 #!/usr/bin/env bash
-# open_figures.sh -- the demo's openings timed from outside: the answer to the start question and F1 round trips,
-# each from the key press to the first frame on the X screen. Run on a display with a window manager
-# (tests/with-display.sh --wm), pinned as the caller likes; prints vz-bench-open's key=value lines, each key led by
-# the answer ("no_start_ms", "yes_to_full_ms", ...).
-# Usage: open_figures.sh BUILD_DIR [ROUNDS]
+# open_figures.sh -- the demo's openings timed from outside, in pairs taken in turn (No, then Yes): the launch to the
+# start question shown, the answer to the first frame on the X screen and F1 round trips; beside each pair, the
+# start-up's references, a bare GL window's first frame and the start question's box alone, each from its launch. Run
+# on a display with a window manager (tests/with-display.sh --wm), pinned as the caller likes; prints vz-bench-open's
+# key=value lines, each key led by the answer ("no_start_ms", "yes_to_full_ms", "no_launch_ms", ...), and
+# bare_window_ms= and bare_box_ms= lines, in the order they were measured.
+# Usage: open_figures.sh BUILD_DIR [ROUNDS [PAIRS]]
 set -u
 build=$(cd "$1" && pwd)
 rounds=${2:-5}
+pairs=${3:-1}
 cd "$build/run" || { echo "error=no run folder"; exit 1; }
 export SDL_DISKAUDIOFILE=/dev/null
-for answer in no yes; do
-  "$build/vornazava" &
-  pid=$!
-  "$build/vz-bench-open" "$answer" "$rounds" | sed "s/^/${answer}_/"
-  [ "${PIPESTATUS[0]}" = 0 ] || echo "error=the $answer run did not finish"
+open="$build/vz-bench-open"
+. "$(dirname "$0")/../tests/script_lib.sh"
+launched=$(mktemp /tmp/vz-open-launch.XXXXXX)
+trap 'rm -f "$launched"' EXIT
+
+# Launches a reference program, prints its launch time under the name $1 once its window titled $2 shows, ends it.
+reference() {
+  local name=$1 title=$2; shift 2
+  "$open" launch "$title" "$@" >"$launched" &
+  local pid=$!
+  for _ in $(seq 1 1000); do
+    [ -s "$launched" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
   kill -TERM "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  # its window is gone before the next program looks for a window of that title
+  wait_until 50 window_gone "$title"
+  sed -n "s/^launch_ms=/${name}_ms=/p" "$launched"
+}
+
+for ((pair = 1; pair <= pairs; pair++)); do
+  for answer in no yes; do
+    "$open" launch "Start FullScreen?" "$build/vornazava" >"$launched" &
+    pid=$!
+    "$open" "$answer" "$rounds" | sed "s/^/${answer}_/"
+    [ "${PIPESTATUS[0]}" = 0 ] || echo "error=the $answer run did not finish"
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    wait_until 50 window_gone "VORNA ZAVA 2006 DEMO"
+    sed "s/^/${answer}_/" "$launched"
+    if [ "$answer" = no ]; then
+      reference bare_window "bare GL" "$build/vz-bench-bare-window"
+      reference bare_box "Start FullScreen?" "$build/vz-bench-bare-box"
+    fi
+  done
 done

@@ -3,13 +3,19 @@
 // Usage: vz-bench-open no|yes ROUNDS   (on a display with a window manager and a green root window, the demo
 // started and showing its start question; each round is F1, the first fullscreen frame, F1 at once, the first
 // windowed frame; the demo is left running)
+//        vz-bench-open launch TITLE COMMAND...   (starts the command, prints launch_ms once a window of that title
+// shows what it draws, then waits for the command, handing it a termination signal)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +95,7 @@ static Window FindWindow(Window root, const char* title, Window other)
     return found;
 }
 
-// True when the window is mapped, of the size asked for (0: the screen's), and shows a drawn frame: no pixel of the
+// True when the window is mapped, of the size asked for (0: the screen's, -1: any), and shows a drawn frame: no pixel of the
 // green desktop left on the rows read, and some lit.
 static bool ShowsFrame(Window window, int width, int height)
 {
@@ -100,7 +106,7 @@ static bool ShowsFrame(Window window, int width, int height)
     int screenHeight = DisplayHeight(display, DefaultScreen(display));
     if (width == 0 && (attributes.width != screenWidth || attributes.height != screenHeight))
         return false;
-    if (width != 0 && (attributes.width != width || attributes.height != height))
+    if (width > 0 && (attributes.width != width || attributes.height != height))
         return false;
     long lit = 0, total = 0;
     for (int row = 0; row < kSampleRows; ++row) {
@@ -161,10 +167,70 @@ static Window WaitForFrame(const char* title, Window previous, int width, int he
     return 0;
 }
 
+static pid_t launched;  // the command started by the launch form
+
+// Hands a termination to the launched command's process group (SDL shows a message box from a child process of its
+// own); a command that does not end within two seconds is killed.
+static void PassTermination(int)
+{
+    kill(-launched, SIGTERM);
+    alarm(2);
+}
+
+// Kills the launched command's processes that did not end on their termination.
+static void KillLaunched(int) { kill(-launched, SIGKILL); }
+
+// The launch form: starts the command, times it until a window of the title shows something drawn, waits for it.
+static int TimeLaunch(const char* title, char** command)
+{
+    signal(SIGTERM, PassTermination);
+    signal(SIGINT, PassTermination);
+    signal(SIGALRM, KillLaunched);
+    double started = NowMs();
+    launched = fork();
+    if (launched == 0) {
+        setpgid(0, 0);
+        execvp(command[0], command);
+        _exit(127);
+    }
+    if (launched < 0)
+        return 2;
+    setpgid(launched, launched);
+    Window root = DefaultRootWindow(display);
+    for (int status = 0; NowMs() - started < kLimitMs; SleepMs(1)) {
+        if (waitpid(launched, &status, WNOHANG) == launched) {
+            std::fprintf(stderr, "vz-bench-open: %s ended before its window showed\n", command[0]);
+            return 1;
+        }
+        Window window = FindWindow(root, title, 0);
+        if (window && ShowsFrame(window, -1, -1)) {
+            std::printf("launch_ms=%.1f\n", NowMs() - started);
+            std::fflush(stdout);
+            break;
+        }
+    }
+    int status = 0;
+    while (waitpid(launched, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::strcmp(argv[1], "launch") == 0) {
+        display = XOpenDisplay(nullptr);
+        if (!display) {
+            std::fprintf(stderr, "%s: no X display\n", argv[0]);
+            return 2;
+        }
+        XSetErrorHandler(IgnoreError);
+        XSetWindowBackground(display, DefaultRootWindow(display), 0x00FF00);
+        XClearWindow(display, DefaultRootWindow(display));
+        XSync(display, False);
+        return TimeLaunch(argv[2], argv + 3);
+    }
     if (argc != 3 || (std::strcmp(argv[1], "no") != 0 && std::strcmp(argv[1], "yes") != 0)) {
-        std::fprintf(stderr, "usage: %s no|yes ROUNDS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s no|yes ROUNDS | launch TITLE COMMAND...\n", argv[0]);
         return 2;
     }
     bool fullscreen = std::strcmp(argv[1], "yes") == 0;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# present_figures.sh -- the fullscreen present's cost per frame against one textured quad scaled to the screen, in
+# pairs taken in turn (the demo's present, then the quad). Run on a display of the screen size wanted, without a window
+# manager (tests/with-display.sh --size WxH), pinned as the caller likes; prints present_ms= and quad_ms= lines.
+# Usage: present_figures.sh BUILD_DIR [PAIRS [FRAMES]]
+set -u
+build=$(cd "$1" && pwd)
+pairs=${2:-15}
+frames=${3:-30}
+cd "$build/run" || { echo "error=no run folder"; exit 1; }
+for ((pair = 1; pair <= pairs; pair++)); do
+  "$build/vz-bench-present" . "$frames" | sed -n 's/^frame_ms=/present_ms=/p'
+  "$build/vz-bench-quad" "$frames" | sed -n 's/^frame_ms=/quad_ms=/p'
+done
