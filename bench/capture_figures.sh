@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # capture_figures.sh -- the frame capture's speed, in pairs taken in turn: PNG files on the encoding threads against
 # the one-thread path (frames per second), and the video against ffmpeg alone encoding the same frames and sound from
-# a pipe with the same arguments (seconds, whole runs). Prints key=value lines, one of each key a pair.
+# a pipe with the same arguments (seconds, whole runs), with the time of a one-frame video beside them. Prints key=value lines, one of each key a pair.
 # Usage: capture_figures.sh BUILD_DIR [PAIRS]   (PNG_FRAMES and VIDEO_FRAMES set the lengths)
 set -u
 build=$(cd "$1" && pwd)
@@ -58,5 +58,9 @@ for ((i = 1; i <= pairs; i++)); do
   start=$(now)
   cat "$work/frames.raw" | ffmpeg "${words[@]}" \
     && echo "video_alone_s=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')"
+  # what a video costs whatever its length: the context, the scene, the tune's sound file, ffmpeg's start and end
+  start=$(now)
+  "$capture" --frames 1 --video "$work/captured.mp4" 2>"$work/log" \
+    && echo "video_one_frame_s=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')"
 done
 echo "video_frames=$video_frames"
