@@ -1,6 +1,6 @@
 // present_cost.cpp -- the fullscreen present's cost per frame: the demo's window opened in fullscreen mode on the
-// whole screen, each frame only a clear of its 640 x 480 picture and the buffer swap, which scales the picture onto
-// the screen. Unpaced. Usage: vz-bench-present RUN_FOLDER [FRAMES]; prints frame_ms= (per frame).
+// whole screen, its 640 x 480 picture cleared once, then only buffer swaps, each of which scales the picture onto the
+// screen. Unpaced. Usage: vz-bench-present RUN_FOLDER [FRAMES]; prints frame_ms= (per frame).
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -15,13 +15,12 @@
 
 static const int kWarmUpFrames = 10;  // drawn before the timing: the window covers the screen, the driver settles
 
-// Clears the picture and shows it; false once the quit message came.
-static bool DrawFrames(int count)
+// Shows the picture as it is, once a frame; false once the quit message came.
+static bool ShowFrames(int count)
 {
     for (int frame = 0; frame < count; ++frame) {
         if (!PumpMessages())
             return false;
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         SwapBuffers(windowDC);
     }
     glFinish();
@@ -40,10 +39,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vz-bench-present: the fullscreen window did not open\n");
         return 1;
     }
-    if (!DrawFrames(kWarmUpFrames))
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!ShowFrames(kWarmUpFrames))
         return 1;
     double start = NowSeconds();
-    if (!DrawFrames(frames))
+    if (!ShowFrames(frames))
         return 1;
     std::printf("frame_ms=%.3f\n", (NowSeconds() - start) * 1000 / frames);
     CloseDemoWindow();
