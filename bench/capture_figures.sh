@@ -11,22 +11,25 @@ video_frames=${VIDEO_FRAMES:-300}
 capture="$build/vornazava-capture"
 work=$(mktemp -d /tmp/vz-capture-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/bench_lib.sh"
 cd "$build/run" || { echo "error=no run folder"; exit 1; }
 # The capture draws off-screen, as it does without a display.
 unset DISPLAY WAYLAND_DISPLAY
 
 # Seconds since the epoch, to the nanosecond.
 now() { date +%s.%N; }
+# Seconds since the time $1 (from now), to the millisecond.
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'; }
 # The frames per second that a finished capture reports on standard error (file $1).
 reported_fps() { sed -n 's/.*(\([0-9.]*\) fps).*/\1/p' "$1" | tail -1; }
 
 for ((i = 1; i <= pairs; i++)); do
   rm -rf "$work/png"
-  VORNAZAVA_CAPTURE_THREADS=1 "$capture" --frames "1-$png_frames" --png "$work/png" 2>"$work/log" \
-    && echo "png_one_fps=$(reported_fps "$work/log")"
+  { VORNAZAVA_CAPTURE_THREADS=1 "$capture" --frames "1-$png_frames" --png "$work/png" 2>"$work/log" &&
+    echo "png_one_fps=$(reported_fps "$work/log")"; } | one_value png_one_fps
   rm -rf "$work/png"
-  "$capture" --frames "1-$png_frames" --png "$work/png" 2>"$work/log" \
-    && echo "png_threads_fps=$(reported_fps "$work/log")"
+  { "$capture" --frames "1-$png_frames" --png "$work/png" 2>"$work/log" &&
+    echo "png_threads_fps=$(reported_fps "$work/log")"; } | one_value png_threads_fps
 done
 echo "png_threads=$(nproc)"
 
@@ -53,14 +56,14 @@ for ((w = 0; w < ${#words[@]}; w++)); do
 done
 for ((i = 1; i <= pairs; i++)); do
   start=$(now)
-  "$capture" --frames "1-$video_frames" --video "$work/captured.mp4" 2>"$work/log" \
-    && echo "video_capture_s=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')"
+  { "$capture" --frames "1-$video_frames" --video "$work/captured.mp4" 2>"$work/log" &&
+    echo "video_capture_s=$(since "$start")"; } | one_value video_capture_s
   start=$(now)
-  cat "$work/frames.raw" | ffmpeg "${words[@]}" \
-    && echo "video_alone_s=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')"
+  { cat "$work/frames.raw" | ffmpeg "${words[@]}" && echo "video_alone_s=$(since "$start")"; } |
+    one_value video_alone_s
   # what a video costs whatever its length: the context, the scene, the tune's sound file, ffmpeg's start and end
   start=$(now)
   "$capture" --frames 1 --video "$work/captured.mp4" 2>"$work/log" \
-    && echo "video_one_frame_s=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')"
+    && echo "video_one_frame_s=$(since "$start")"
 done
 echo "video_frames=$video_frames"

@@ -14,8 +14,10 @@ cd "$build/run" || { echo "error=no run folder"; exit 1; }
 export SDL_DISKAUDIOFILE=/dev/null
 open="$build/vz-bench-open"
 . "$(dirname "$0")/../tests/script_lib.sh"
+. "$(dirname "$0")/bench_lib.sh"
 launched=$(mktemp /tmp/vz-open-launch.XXXXXX)
-trap 'rm -f "$launched"' EXIT
+opened=$(mktemp /tmp/vz-open-run.XXXXXX)
+trap 'rm -f "$launched" "$opened"' EXIT
 
 # Launches a reference program, prints its launch time under the name $1 once its window titled $2 shows, ends it.
 reference() {
@@ -31,19 +33,20 @@ reference() {
   wait "$pid" 2>/dev/null
   # its window is gone before the next program looks for a window of that title
   wait_until 50 window_gone "$title"
-  sed -n "s/^launch_ms=/${name}_ms=/p" "$launched"
+  one_value launch_ms <"$launched" | sed "s/^launch_ms=/${name}_ms=/"
 }
 
 for ((pair = 1; pair <= pairs; pair++)); do
   for answer in no yes; do
     "$open" launch "Start FullScreen?" "$build/vornazava" >"$launched" &
     pid=$!
-    "$open" "$answer" "$rounds" | sed "s/^/${answer}_/"
-    [ "${PIPESTATUS[0]}" = 0 ] || echo "error=the $answer run did not finish"
+    "$open" "$answer" "$rounds" >"$opened" || echo "error=the $answer run did not finish"
     kill -TERM "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     wait_until 50 window_gone "VORNA ZAVA 2006 DEMO"
-    sed "s/^/${answer}_/" "$launched"
+    # the start and the launch of every run, "-" for one that gave none, so that the pairs stay matched
+    { one_value start_ms <"$opened"; grep -v '^start_ms=' "$opened"; one_value launch_ms <"$launched"; } |
+      sed "s/^/${answer}_/"
     if [ "$answer" = no ]; then
       reference bare_window "bare GL" "$build/vz-bench-bare-window"
       reference bare_box "Start FullScreen?" "$build/vz-bench-bare-box"

@@ -208,6 +208,8 @@ static int TimeLaunch(const char* title, char** command)
             std::fflush(stdout);
             break;
         }
+        if (NowMs() - started >= kLimitMs - 1)
+            std::fprintf(stderr, "vz-bench-open: no window \"%s\" showed within %.0f ms\n", title, kLimitMs);
     }
     int status = 0;
     while (waitpid(launched, &status, 0) < 0 && errno == EINTR) {

@@ -7,8 +7,9 @@ set -u
 build=$(cd "$1" && pwd)
 pairs=${2:-15}
 frames=${3:-30}
+. "$(dirname "$0")/bench_lib.sh"
 cd "$build/run" || { echo "error=no run folder"; exit 1; }
 for ((pair = 1; pair <= pairs; pair++)); do
-  "$build/vz-bench-present" . "$frames" | sed -n 's/^frame_ms=/present_ms=/p'
-  "$build/vz-bench-quad" "$frames" | sed -n 's/^frame_ms=/quad_ms=/p'
+  "$build/vz-bench-present" . "$frames" | sed 's/^frame_ms=/present_ms=/' | one_value present_ms
+  "$build/vz-bench-quad" "$frames" | sed 's/^frame_ms=/quad_ms=/' | one_value quad_ms
 done

@@ -31,6 +31,15 @@ step() {
   "$@" >>"$out/$name" 2>>"$out/$name.log" || { echo "run-bench.sh: $name failed:" >&2; tail -20 "$out/$name.log" >&2; }
   cut -d' ' -f1 /proc/loadavg >>"$out/$name.load"
 }
+# Runs step $1 as one side of a pair whose figure is key $2: a run that gives none leaves KEY=- in its place, so that
+# the pairs after it stay matched.
+pair_step() {
+  local name=$1 key=$2 before
+  shift 2
+  before=$(values "$out/$name" "$key" | wc -l)
+  step "$name" "$@"
+  [ "$(values "$out/$name" "$key" | wc -l)" -gt "$before" ] || echo "$key=-" >>"$out/$name"
+}
 # "median min max n" of the pairs of step $1: keys $2 and $3, mode ratio or difference.
 pairs_of() { pair_values "$out/$1" "$2" "$3" "$4" | summary; }
 # The load range of the steps whose names begin with $1.
@@ -59,12 +68,12 @@ for size in "${present_sizes[@]}"; do
 done
 # The demo's music calls and libopenmpt alone at the same pace, in turn.
 for ((i = 1; i <= pairs; i++)); do
-  step music "${pinned[@]}" "$build/vz-bench-music" "$run" "$music_seconds"
-  step music "${pinned[@]}" "$build/vz-bench-music" "$run" "$music_seconds" alone
+  pair_step music music_core_percent "${pinned[@]}" "$build/vz-bench-music" "$run" "$music_seconds"
+  pair_step music alone_core_percent "${pinned[@]}" "$build/vz-bench-music" "$run" "$music_seconds" alone
 done
 # The readers in turn, one round of every reader and file in each run.
 for ((i = 1; i <= pairs; i++)); do
-  step reader "${pinned[@]}" "$build/bench_dib_image" --benchmark_format=csv --benchmark_min_time=0.1
+  step "reader_$i" "${pinned[@]}" "$build/bench_dib_image" --benchmark_format=csv --benchmark_min_time=0.1
 done
 # The capture on every core of the machine.
 step capture bash "$here/capture_figures.sh" "$build" "$pairs"
@@ -88,7 +97,7 @@ heap_kib() { local v; v=$(value "$out/heap" "heap_$1_kib"); echo "${v:-0}"; }
 
 echo
 echo "Benchmarks: $(value "$out/frame" renderer), Xvfb, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at" \
-  "the end; $(date -u '+%Y-%m-%d %H:%M UTC'), $(( ($(date +%s) - started) / 60 )) minutes"
+  "the end; $(date -u '+%Y-%m-%d %H:%M UTC'); measured in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s"
 printf '%-7s %-76s %-26s %-10s %s\n' Kind Measure "Figure" Target Verdict
 
 echo "-- opening and switching, seen from outside (openbox, 640 x 480 window, 1024 x 768 screen)"
@@ -214,8 +223,15 @@ target_row "  music while the demo is minimised" "${minimised_music:-?} % of one
   "$(verdict "${minimised_music:--}" "<" 0.3)" "the audio thread over 10 s"
 
 echo "-- the BMP reader, 1024 x 1024 files, against the best other reader of each file (stb_image, SDL_LoadBMP)"
-# The microseconds of one load in each run of benchmark $1 (e.g. Ours/TrueColour24), as key=value lines.
-reader_lines() { awk -F, -v n="\"$1\"" '$1 == n && $9 != "true" { printf "%s=%s\n", "'"$1"'", $3 }' "$out/reader"; }
+# The microseconds of one load of benchmark $1 (e.g. Ours/TrueColour24) in each run, as key=value lines ("-" for a
+# run that refused the file or gave nothing).
+reader_lines() {
+  local i
+  for ((i = 1; i <= pairs; i++)); do
+    awk -F, -v n="\"$1\"" '$1 == n { print ($9 == "true" ? "-" : $3) }' "$out/reader_$i" 2>/dev/null | sed "s|^|$1=|" |
+      one_value "$1"
+  done
+}
 for file in TrueColour24 RunLength8Smooth RunLength8Dithered; do
   for reader in Ours Stb Sdl; do reader_lines "$reader/$file"; done >"$out/reader_$file"
   best=""; best_us=""
@@ -230,7 +246,7 @@ for file in TrueColour24 RunLength8Smooth RunLength8Dithered; do
   read -r ours _ < <(values "$out/reader_$file" "Ours/$file" | summary)
   target_row "BMP reader, $label: ours / $name (${ours} / ${best_us:-?} us)" "$(shown "$m" "$lo" "$hi" "x")" \
     "<= 0.5x" "$(verdict "$m" "<=" 0.5)" "$(pairs_method "$n" "every reader on every file in each run" \
-    "$two_cores" "ratios" "$(loads reader)")"
+    "$two_cores" "ratios" "$(loads reader_)")"
 done
 
 if [ -s "$web_rows" ]; then
