@@ -197,20 +197,21 @@ static int TimeLaunch(const char* title, char** command)
         return 2;
     setpgid(launched, launched);
     Window root = DefaultRootWindow(display);
-    for (int status = 0; NowMs() - started < kLimitMs; SleepMs(1)) {
+    bool shown = false;
+    for (int status = 0; !shown && NowMs() - started < kLimitMs; SleepMs(1)) {
         if (waitpid(launched, &status, WNOHANG) == launched) {
             std::fprintf(stderr, "vz-bench-open: %s ended before its window showed\n", command[0]);
             return 1;
         }
         Window window = FindWindow(root, title, 0);
-        if (window && ShowsFrame(window, -1, -1)) {
+        shown = window && ShowsFrame(window, -1, -1);
+        if (shown) {
             std::printf("launch_ms=%.1f\n", NowMs() - started);
             std::fflush(stdout);
-            break;
         }
-        if (NowMs() - started >= kLimitMs - 1)
-            std::fprintf(stderr, "vz-bench-open: no window \"%s\" showed within %.0f ms\n", title, kLimitMs);
     }
+    if (!shown)
+        std::fprintf(stderr, "vz-bench-open: no window \"%s\" showed within %.0f ms\n", title, kLimitMs);
     int status = 0;
     while (waitpid(launched, &status, 0) < 0 && errno == EINTR) {
     }
