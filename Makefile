@@ -172,10 +172,19 @@ test-asan: deps
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD)
 
-# The source tarball: the tree as committed, under one top folder named with the version.
+# The source tarball: the tree as committed, under one top folder named with the version; outside a git checkout
+# (an unpacked tarball) the tree's own files, less what .gitignore leaves out (the build folders). It is written under
+# a temporary name and renamed when whole, so a failure leaves no cut tarball.
 dist:
 	@mkdir -p $(BUILD)
-	@git archive --format=tar.gz --prefix=vornazava-$(VERSION)/ -o $(DIST) HEAD
+	@rm -f $(DIST).part; \
+	if [ "$$(git rev-parse --show-toplevel 2>/dev/null)" = "$(CURDIR)" ]; then \
+	  git archive --format=tar.gz --prefix=vornazava-$(VERSION)/ -o $(DIST).part HEAD; \
+	else \
+	  find . -mindepth 1 \( -path './build*' -o -path ./out -o -name '*.swp' \) -prune -o ! -type d -printf '%P\n' \
+	    | LC_ALL=C sort | tar --transform 's|^|vornazava-$(VERSION)/|S' --owner=0 --group=0 --numeric-owner \
+	      --no-recursion -czf $(DIST).part -T -; \
+	fi && mv $(DIST).part $(DIST) || { rm -f $(DIST).part; echo "make dist: no tarball was written" >&2; exit 1; }
 	@echo "Source tarball: $(DIST)"
 
 # The Debian package, built by dpkg-buildpackage from a copy of the tree (the committed files of a git checkout with
