@@ -40,7 +40,7 @@ else
   fail "a failed make dist said: $(cat "$work/broken.log")"
 fi
 
-if ! git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null; then
+if ! git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null 2>&1; then
   # The tarball's own tree: make dist packs its files, less the build folders, under the one top folder.
   if make -s -C "$source_dir" dist BUILD="$work/out" >"$work/make.log" 2>&1 && [ -f "$tarball" ]; then
     tarball_files "$tarball" >"$work/listed"
