@@ -35,7 +35,7 @@ CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --fram
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
 .PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean \
-  test-under-load dist deb
+  test-under-load dist deb deb-deps
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -189,7 +189,21 @@ dist:
 
 # The Debian package, built by dpkg-buildpackage from a copy of the tree (the committed files of a git checkout with
 # their changes and new files not ignored, else everything but the build folders), whose changelog must carry the tree's version.
-deb: deps
+# The package's build dependencies, as debian/control names them (and build-essential, which every package build
+# has): apt reads the list from the tree itself. Without root, the one command to run is printed.
+deb-deps:
+	@if ! dpkg-checkbuilddeps >/dev/null 2>&1; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing the package's build dependencies (debian/control)"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./; \
+	  else \
+	    echo "Missing build dependencies; run as root:"; \
+	    echo "  sudo apt-get build-dep ./"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+deb: deb-deps
 	@[ "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)-1" ] \
 	  || { echo "debian/changelog is at $$(dpkg-parsechangelog -S Version), the tree at $(VERSION)-1" >&2; exit 1; }
 	@rm -rf $(DEB_BUILD) && mkdir -p $(DEB_SOURCE)

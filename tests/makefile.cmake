@@ -10,3 +10,6 @@ if(NOT VZ_SANITIZE)
   # The Debian package: built, checked by lintian, and (as root) installed, started from / and purged.
   vz_script_test(make_deb package.sh WM TIMEOUT 1200)
 endif()
+# What make deb installs before it builds: the build dependencies of debian/control alone (stand-ins play apt).
+add_test(NAME make_deb_dependencies COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/deb_deps.sh)
+set_tests_properties(make_deb_dependencies PROPERTIES TIMEOUT 60)
