@@ -12,6 +12,9 @@ DIST := $(BUILD)/vornazava-$(VERSION).tar.gz
 DEB_BUILD := build-deb
 DEB_SOURCE := $(DEB_BUILD)/vornazava-$(VERSION)
 DEB := $(DEB_BUILD)/vornazava_$(VERSION)-1_$(shell dpkg --print-architecture).deb
+# The package as apt takes it on its command line, from the tree: a path with a slash (apt takes a bare name for a
+# package of its archive).
+DEB_AS_ARGUMENT := $(if $(filter /%,$(DEB)),$(DEB),./$(DEB))
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 WINDOWS_PACKAGES := $(shell grep -v '^\#' packages-windows.txt)
 WINDOWS_BUILD := build-windows
@@ -22,6 +25,9 @@ BINDIR := $(PREFIX)/bin
 LIBDIR := $(PREFIX)/lib/vornazava
 DATADIR := $(PREFIX)/share/vornazava
 APPSDIR := $(PREFIX)/share/applications
+# The desktop entry is named after the AppStream id of the metainfo, as its <launchable> says.
+APP_ID := $(shell sed -n 's|.*<id>\(.*\)</id>.*|\1|p' data/vornazava.metainfo.xml)
+DESKTOP_ENTRY := $(APP_ID).desktop
 ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
 HICOLOR := $(PREFIX)/share/icons/hicolor
 # The icon's pictures that the build renders from its SVG, by the theme's size.
@@ -106,14 +112,14 @@ install: assets demo
 	$(foreach n,$(ICON_SIZES),install -Dm644 $(BUILD)/icon/vornazava-$(n).png \
 	  "$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png" &&) true
 	sed -e 's|@BINDIR@|$(BINDIR)|g' -e 's|@DATADIR@|$(DATADIR)|g' data/vornazava.desktop.in > $(BUILD)/vornazava.desktop
-	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
+	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/$(DESKTOP_ENTRY)"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
 	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$(HICOLOR)" || true; \
 	fi
 
 uninstall:
-	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" \
+	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/$(DESKTOP_ENTRY)" \
 	  "$(DESTDIR)$(ICONDIR)/vornazava.svg" $(foreach n,$(ICON_SIZES),"$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png")
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
 	@rmdir "$(DESTDIR)$(LIBDIR)" $(foreach d,$(DATA_FOLDERS),"$(DESTDIR)$(DATADIR)/$(d)") "$(DESTDIR)$(DATADIR)" \
@@ -216,6 +222,7 @@ deb: deb-deps
 	@cd $(DEB_SOURCE) && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 \
 	  || { tail -30 ../build.log >&2; echo "the package build failed: $(DEB_BUILD)/build.log" >&2; exit 1; }
 	@echo "Debian package: $(DEB)"
+	@echo "Install it with: sudo apt install $(DEB_AS_ARGUMENT)"
 
 .PHONY: deps-windows windows test-windows windows-zip
 
