@@ -29,6 +29,13 @@ done
 for word in --fullscreen --window --help --version F1 Escape $(awk '!/^#/ && NF == 2 {print $2}' "$source_dir/data/files.txt"); do
   "$demo" --help | grep -qF -- "$word" || fail "the help does not name $word"
 done && pass "the help names the options, the keys and the data files"
+# So do the manual page, the README and the Windows README.txt.
+for text in data/vornazava.6 README.md data/README-windows.txt; do
+  for option in --fullscreen --window --help --version; do
+    sed 's/\\-/-/g' "$source_dir/$text" | grep -qF -- "$option" || fail "$text does not name $option"
+  done
+done
+pass "the manual page, the README and README.txt name the four options"
 
 # True when a start question is open.
 question_open() { window_exists "Start FullScreen?"; }
