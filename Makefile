@@ -143,7 +143,7 @@ uninstall:
 test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Runs every benchmark of the release build, the BMP reader's included, and prints one table (about twenty minutes).
+# Runs every benchmark of the release build, the BMP reader's included, and prints one table (about a quarter of an hour).
 bench: build assets
 	@bash bench/run-bench.sh $(BUILD)
 

@@ -46,7 +46,7 @@ pairs_of() { pair_values "$out/$1" "$2" "$3" "$4" | summary; }
 loads() { load_range "$out/$1"*.load; }
 
 started=$(date +%s)
-echo "Measuring (about twenty minutes) ..." >&2
+echo "Measuring (about a quarter of an hour) ..." >&2
 step frame "$display" -- "$build/vz-bench-frame" "$run"
 for ((i = 1; i <= switch_runs; i++)); do
   step switch_no "${pinned[@]}" "$display" --wm -- env LP_NUM_THREADS=2 "$build/vz-bench-switch" "$run" no 6
@@ -77,11 +77,13 @@ for ((i = 1; i <= pairs; i++)); do
 done
 # The capture on every core of the machine.
 step capture bash "$here/capture_figures.sh" "$build" "$pairs"
-# The web builds' rows: each script below measures in its own way and prints its rows with target_row and
-# report_row (bench/bench_lib.sh) into the file named web_rows.
+# The web builds' rows: each web script measures in its own way (pairs taken in turn where it compares) and prints its
+# finished rows with target_row and report_row from bench/bench_lib.sh; they are shown at the end of the table. One
+# line for each script goes here, in the form
+#   bash "$here/web_figures.sh" "$build" "$pairs" >>"$web_rows" 2>>"$out/web.log"
 web_rows="$out/web_rows"
 : >"$web_rows"
-# (the web builds' lines go here, one for each script)
+# (end of the web builds' lines)
 
 # Switch times by direction: a windowed start's odd switches go to fullscreen, a fullscreen start's to a window.
 awk -F= '/^switch_ms=/ { n++; print $2 > (n % 2 ? "'"$out"'/to_full" : "'"$out"'/to_window") }' "$out/switch_no"

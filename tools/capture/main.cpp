@@ -173,6 +173,11 @@ int main(int argc, char** argv)
         return Fail(reason);
     if (wantVideo && !ReserveVideoFile(options.videoFile, &reason))
         return Fail(reason);
+    // ffmpeg starts first: it loads and sets itself up while the context and the scene are made
+    std::string wavPath;
+    if (wantVideo &&
+        (!PrepareTune(options.frames, &wavPath, &reason) || !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
+        return Fail(reason);
     if (!OpenCaptureContext(kWidth, kHeight, &reason))
         return Fail(reason);
     const GLubyte* rendererName = glGetString(GL_RENDERER);
@@ -180,10 +185,6 @@ int main(int argc, char** argv)
     if (!SetUpScene())
         return Fail(std::string("the scene could not be set up (the sparkle image ") + kSparklePicture +
                     " did not load)");
-    std::string wavPath;
-    if (wantVideo &&
-        (!PrepareTune(options.frames, &wavPath, &reason) || !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
-        return Fail(reason);
     if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
         return Fail(reason);
 
