@@ -22,15 +22,7 @@ trap 'rm -f "$launched" "$opened"' EXIT
 # Launches a reference program, prints its launch time under the name $1 once its window titled $2 shows, ends it.
 reference() {
   local name=$1 title=$2; shift 2
-  "$open" launch "$title" "$@" >"$launched" &
-  local pid=$!
-  for _ in $(seq 1 1000); do
-    [ -s "$launched" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill -TERM "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  "$open" launch-once "$title" "$@" >"$launched"
   # its window is gone before the next program looks for a window of that title
   wait_until 50 window_gone "$title"
   one_value launch_ms <"$launched" | sed "s/^launch_ms=/${name}_ms=/"
@@ -38,6 +30,7 @@ reference() {
 
 for ((pair = 1; pair <= pairs; pair++)); do
   for answer in no yes; do
+    : >"$launched"
     "$open" launch "Start FullScreen?" "$build/vornazava" >"$launched" &
     pid=$!
     "$open" "$answer" "$rounds" >"$opened" || echo "error=the $answer run did not finish"

@@ -5,6 +5,7 @@
 // windowed frame; the demo is left running)
 //        vz-bench-open launch TITLE COMMAND...   (starts the command, prints launch_ms once a window of that title
 // shows what it draws, then waits for the command, handing it a termination signal)
+//        vz-bench-open launch-once TITLE COMMAND...   (the same, then ends the command itself)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -180,9 +181,31 @@ static void PassTermination(int)
 // Kills the launched command's processes that did not end on their termination.
 static void KillLaunched(int) { kill(-launched, SIGKILL); }
 
-// The launch form: starts the command, times it until a window of the title shows something drawn, waits for it.
-static int TimeLaunch(const char* title, char** command)
+// Ends the launched command's processes: a termination, then a kill for those that have not ended within two seconds.
+static int EndLaunched()
 {
+    kill(-launched, SIGTERM);
+    int status = 0;
+    for (double asked = NowMs(); waitpid(launched, &status, WNOHANG) != launched; SleepMs(5))
+        if (NowMs() - asked > 2000) {
+            kill(-launched, SIGKILL);
+            waitpid(launched, &status, 0);
+            break;
+        }
+    kill(-launched, SIGKILL);  // a helper the command left behind
+    return 0;
+}
+
+// The launch forms: starts the command, times it until a window of the title shows something drawn; then either ends
+// it (once) or waits for it, handing it a termination.
+static int TimeLaunch(const char* title, char** command, bool once)
+{
+    // a termination that comes before the command is started waits until it is, so that it reaches the command
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    sigprocmask(SIG_BLOCK, &ending, &before);
     signal(SIGTERM, PassTermination);
     signal(SIGINT, PassTermination);
     signal(SIGALRM, KillLaunched);
@@ -190,12 +213,14 @@ static int TimeLaunch(const char* title, char** command)
     launched = fork();
     if (launched == 0) {
         setpgid(0, 0);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         execvp(command[0], command);
         _exit(127);
     }
     if (launched < 0)
         return 2;
     setpgid(launched, launched);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     Window root = DefaultRootWindow(display);
     bool shown = false;
     for (int status = 0; !shown && NowMs() - started < kLimitMs; SleepMs(1)) {
@@ -212,6 +237,8 @@ static int TimeLaunch(const char* title, char** command)
     }
     if (!shown)
         std::fprintf(stderr, "vz-bench-open: no window \"%s\" showed within %.0f ms\n", title, kLimitMs);
+    if (once)
+        return EndLaunched();
     int status = 0;
     while (waitpid(launched, &status, 0) < 0 && errno == EINTR) {
     }
@@ -220,7 +247,8 @@ static int TimeLaunch(const char* title, char** command)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && std::strcmp(argv[1], "launch") == 0) {
+    bool once = argc >= 4 && std::strcmp(argv[1], "launch-once") == 0;
+    if (argc >= 4 && (once || std::strcmp(argv[1], "launch") == 0)) {
         display = XOpenDisplay(nullptr);
         if (!display) {
             std::fprintf(stderr, "%s: no X display\n", argv[0]);
@@ -230,10 +258,10 @@ int main(int argc, char** argv)
         XSetWindowBackground(display, DefaultRootWindow(display), 0x00FF00);
         XClearWindow(display, DefaultRootWindow(display));
         XSync(display, False);
-        return TimeLaunch(argv[2], argv + 3);
+        return TimeLaunch(argv[2], argv + 3, once);
     }
     if (argc != 3 || (std::strcmp(argv[1], "no") != 0 && std::strcmp(argv[1], "yes") != 0)) {
-        std::fprintf(stderr, "usage: %s no|yes ROUNDS | launch TITLE COMMAND...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s no|yes ROUNDS | launch[-once] TITLE COMMAND...\n", argv[0]);
         return 2;
     }
     bool fullscreen = std::strcmp(argv[1], "yes") == 0;
