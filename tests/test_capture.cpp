@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -545,6 +547,73 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
     fs::remove_all(out);
     fs::remove_all(scratch);
     fs::remove_all(fakeTools);
+}
+
+// What stands at an output's name before a tool runs: it must still be there, as it was, after the tool refused it.
+struct NotAFile {
+    const char* kind;    // "fifo", "device" (a copy of /dev/null, made by root only) or "link" (to a regular file)
+    const char* reason;  // a piece of the refusal
+};
+
+TEST_F(Capture, BothToolsRefuseAnOutputThatIsNotARegularFileAndLeaveItAsItWas)
+{
+    const NotAFile kinds[] = {
+        {"fifo", "it is a FIFO, not a regular file"},
+        {"device", "it is a device, not a regular file"},
+        {"link", "it is a symbolic link, not a regular file"},
+    };
+    const std::string assets = std::string(VZ_BUILD_DIR) + "/vornazava-assets";
+    // the tool's words, with {x} for the path given to it; PNG frames are refused at the frame's own name
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        const char* at;  // the name that holds the thing, inside the run's folder
+    } tools[] = {
+        {"the capture's video", {kCapture, "--frames", "1-3", "--video", "{x}"}, "out"},
+        {"the capture's PNG frame", {kCapture, "--frames", "1-3", "--png", "{x}"}, "out/frame-000002.png"},
+        {"the asset maker's WAV file", {assets, "--wav", "{x}", "--seconds", "1"}, "out"},
+    };
+    for (const NotAFile& kind : kinds) {
+        if (std::string(kind.kind) == "device" && geteuid() != 0) {
+            std::printf("skipped: a device at an output's name needs root to be made with mknod\n");
+            continue;
+        }
+        for (const auto& tool : tools) {
+            SCOPED_TRACE(std::string(tool.name) + " at a " + kind.kind);
+            fs::path folder = MakeFolder("not-a-file");
+            for (const char* file : kDataFiles) {
+                fs::create_directories((folder / file).parent_path());
+                fs::copy_file(data / file, folder / file);
+            }
+            fs::path thing = folder / tool.at;
+            fs::create_directories(thing.parent_path());
+            std::ofstream(folder / "target") << "kept\n";
+            std::string kindName = kind.kind;
+            if (kindName == "fifo")
+                ASSERT_EQ(mkfifo(thing.c_str(), 0600), 0);
+            else if (kindName == "device")
+                ASSERT_EQ(mknod(thing.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            else
+                ASSERT_EQ(symlink("../target", thing.c_str()), 0) << thing;
+            std::vector<std::string> words = tool.words;
+            for (std::string& word : words)
+                if (word == "{x}")
+                    word = (folder / "out").string();
+            Finished run = RunProgram(words, folder);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_NE(run.err.find(kind.reason), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(thing.filename().string()), std::string::npos) << run.err;
+            fs::file_status after = fs::symlink_status(thing);
+            EXPECT_EQ(after.type(), kindName == "fifo"     ? fs::file_type::fifo
+                                    : kindName == "device" ? fs::file_type::character
+                                                           : fs::file_type::symlink);
+            EXPECT_EQ(ReadFile(folder / "target"), "kept\n");
+            std::vector<std::string> left = FileNames(thing.parent_path());
+            EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& name) { return name[0] == '.'; }))
+                << "a part file is left";
+            fs::remove_all(folder);
+        }
+    }
 }
 
 TEST_F(Capture, FullDiskLeavesNoPartFileAndSaysWhy)

@@ -144,7 +144,51 @@ TEST(MessageBoxes, WithoutADisplayGoToStandardErrorAndAnswerTheFirstButton)
         setenv("DISPLAY", display.c_str(), 1);
     EXPECT_EQ(yes, IDYES);
     EXPECT_EQ(ok, IDOK);
-    EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\nERROR: Program Will Now Close.\n");
+    EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"
+                   "(no box could be shown: the answer is Yes)\n"
+                   "ERROR: Program Will Now Close.\n");
+}
+
+// A compositor that answers on an absolute WAYLAND_DISPLAY while XDG_RUNTIME_DIR is unset: the program's own
+// connection would work, but zenity (GTK) cannot open that display. Its box was never shown, so its words and the
+// answer taken go to standard error instead of a silent No.
+TEST(MessageBoxes, ABoxZenityCannotShowGoesToStandardError)
+{
+    if (system("command -v zenity >/dev/null") != 0)
+        GTEST_SKIP() << "zenity is not installed";
+    std::string display = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "";
+    std::string runtime = SDL_getenv("XDG_RUNTIME_DIR") ? SDL_getenv("XDG_RUNTIME_DIR") : "";
+    char folder[] = "/tmp/vz-gtk-refuses.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    // a socket that takes connections and never speaks Wayland
+    std::string listening = std::string(folder) + "/wayland-listening";
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", listening.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(fd, 8), 0);
+    unsetenv("DISPLAY");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("WAYLAND_DISPLAY", listening.c_str(), 1);
+    testing::internal::CaptureStderr();
+    int yes = MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                          MB_YESNO | MB_ICONQUESTION);
+    int ok = MessageBoxA(nullptr, "Program Will Now Close.", "ERROR", MB_OK | MB_ICONSTOP);
+    std::string err = testing::internal::GetCapturedStderr();
+    close(fd);
+    unlink(listening.c_str());
+    rmdir(folder);
+    unsetenv("WAYLAND_DISPLAY");
+    if (!runtime.empty())
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(yes, IDYES);
+    EXPECT_EQ(ok, IDOK);
+    EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"
+                   "(no box could be shown: the answer is Yes)\n"
+                   "ERROR: Program Will Now Close.\n");
 }
 
 // zenity prints nothing both when its box is closed and when it finds no display: with a Wayland name that no

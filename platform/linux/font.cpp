@@ -12,6 +12,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -169,14 +170,18 @@ static void CompileGlyphList(GLuint list, FT_GlyphSlot slot)
     glEndList();
 }
 
-// Renders each character of the font into its list; false when the face cannot be loaded or sized.
-static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, DWORD listBase)
+// Renders each character of the font into its list; false with the problem when no face is found or it cannot be
+// loaded or sized.
+static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, DWORD listBase, std::string* problem)
 {
     std::string path;
     int index = 0;
     bool embolden = false;
-    if (!FindFontFile(font, &path, &index, &embolden))
+    if (!FindFontFile(font, &path, &index, &embolden)) {
+        *problem = "fontconfig found no font at all";
         return false;
+    }
+    *problem = "the font file " + path + " could not be read";
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
@@ -220,5 +225,16 @@ BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
         return FALSE;
     auto entry = gdi.selected.find(dc);
     const FontRequest& font = entry == gdi.selected.end() ? kDefaultFont : *entry->second;
-    return CompileFontLists(font, first, count, listBase) ? TRUE : FALSE;
+    std::string problem;
+    if (CompileFontLists(font, first, count, listBase, &problem))
+        return TRUE;
+    // text drawn with the lists shows nothing: said once, however often the lists are asked for again
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "vornazava: no text can be drawn with the font \"%s\" (%s)\n",
+                     font.faceName.empty() ? "(the default)" : font.faceName.c_str(), problem.c_str());
+        std::fflush(stderr);
+    }
+    return FALSE;
 }

@@ -186,6 +186,11 @@ bool FinishVideoEncoder(std::string* reason)
         return false;
     }
     SetFileAttributesA(video.partPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::string why;
+    if (!OutputMayBeReplaced(video.finalPath, &why)) {
+        *reason = "cannot write the video " + video.finalPath + ": " + why;
+        return false;
+    }
     if (!MoveFileExA(video.partPath.c_str(), video.finalPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         *reason = "cannot write the video " + video.finalPath + ": " + WindowsErrorText(GetLastError());
         return false;
