@@ -214,3 +214,6 @@ if [ -s "$out/reader" ]; then
     row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
   done
 fi
+
+# The capture's memory with many frames drawn between two written ones.
+bash "$here/capture_memory.sh" "$build"
