@@ -836,8 +836,9 @@ TEST_F(Capture, ASignalEndsTheRunWithinASecondInEveryPhaseAndSaysWhatWasFinished
         // the count given is the PNG files there, every one whole; nothing else is left
         std::vector<std::string> left = FileNames(out);
         std::string count = std::to_string(left.size()) + " of 999999 PNG files";
-        if (std::string(c.waitFor) == "png")
+        if (std::string(c.waitFor) == "png") {
             EXPECT_NE(run.err.find(count), std::string::npos) << count << " in: " << run.err;
+        }
         for (const std::string& name : left) {
             EXPECT_EQ(name.rfind("frame-", 0), 0u) << name << " is left";
             EXPECT_EQ(LoadPng(out / name).size(), static_cast<size_t>(kWidth) * kHeight * 3) << name;
