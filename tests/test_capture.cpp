@@ -460,6 +460,22 @@ TEST(CaptureSound, EachFrameIsExactlyItsOwn735SampleFramesOfTheTune)
     }
 }
 
+// The WAV file of the sound (the Windows capture's way to ffmpeg) says why it could not be written, and gives up
+// when asked to stop.
+TEST(CaptureSound, AWavThatCannotBeWrittenSaysWhyAndAStopEndsIt)
+{
+    const std::string tune = std::string(VZ_BUILD_DIR) + "/run/XMAS2.MOD";
+    std::string reason;
+    EXPECT_FALSE(WriteTuneWav(tune, {{1, 100}}, "/dev/full", &reason));
+    EXPECT_EQ(reason, "cannot write /dev/full: No space left on device");
+    fs::path out = fs::temp_directory_path() / ("vz-capture-stop-" + std::to_string(getpid()) + ".wav");
+    volatile std::sig_atomic_t stop = SIGTERM;
+    EXPECT_FALSE(WriteTuneWav(tune, {{1, 999999}}, out.string(), &reason, &stop));
+    EXPECT_EQ(reason, "stopped while the tune was being rendered");
+    EXPECT_LT(fs::file_size(out), 1024u) << "the tune went on after the stop";
+    fs::remove(out);
+}
+
 // The capture's command line: the program, then the arguments with the folder in place of the marker ("{out}").
 std::vector<std::string> CaptureWords(const std::vector<std::string>& arguments, const std::string& marker,
                                       const fs::path& folder)

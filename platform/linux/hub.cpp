@@ -69,6 +69,7 @@ bool LayerVideoReady()
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             hub.sdlVideo = true;
             LayerWatchDisplay();
+            LayerArmEndingDeadline();
             return true;
         }
     }

@@ -109,6 +109,7 @@ static void AfterForkInProgram()
 static void CloseBoxOnSignal(int signal)
 {
     box.ending = signal;
+    LayerStartEndingDeadline(signal);
     if (box.helper > 0)
         kill(box.helper, SIGKILL);
 }
