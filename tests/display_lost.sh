@@ -79,30 +79,36 @@ kill_server_and_judge() {
   wm= pid=
 }
 
-# X11: the start question up, the window (the question answered No) or fullscreen (Yes), then the X server killed.
-for mode in "start question" windowed fullscreen; do
-  key=Escape title="VORNAZAVA2006 Demo"
-  [ "$mode" = fullscreen ] && key=Return
-  [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
-  for signal in "${signals[@]}"; do
-    if ! start_x_server; then
-      fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
-      continue
-    fi
-    export DISPLAY=$server_display
-    start_in "$run" "$demo"
-    if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
-      sleep 0.5
-      kill_server_and_judge "$signal" "X11, $mode"
-    else
-      fail "X11 $mode: no \"$title\" window"
-      kill -KILL -- -"$pid" 2>/dev/null
-      kill "$wm" "$server" 2>/dev/null
-      wait 2>/dev/null
-    fi
-    export DISPLAY=$outer_display
+# X11: the start question up, the window (the question answered No) or fullscreen (Yes), then the judge $1 (which
+# ends or stops the server) once for each signal after it.
+x11_trials() {
+  local judge=$1 mode key title signal
+  shift
+  for mode in "start question" windowed fullscreen; do
+    key=Escape title="VORNAZAVA2006 Demo"
+    [ "$mode" = fullscreen ] && key=Return
+    [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
+    for signal in "$@"; do
+      if ! start_x_server; then
+        fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
+        continue
+      fi
+      export DISPLAY=$server_display
+      start_in "$run" "$demo"
+      if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null \
+        && { [ -z "$key" ] || wait_until 100 has_context; }; then
+        sleep 0.5
+        "$judge" "$signal" "X11, $mode"
+      else
+        fail "X11 $mode: no \"$title\" window"
+        kill -KILL -- -"$pid" 2>/dev/null
+        kill "$wm" "$server" 2>/dev/null
+        wait 2>/dev/null
+      fi
+      export DISPLAY=$outer_display
+    done
   done
-done
+}
 
 # Answers zenity's start question with Escape (No) through weston's window, which has the keyboard; pressed again
 # while zenity is still there, as it may not have mapped its box yet.
@@ -116,36 +122,40 @@ answer_zenity() {
   return 1
 }
 
-# Wayland: the compositor killed while zenity shows the start question, or once the demo runs (the question answered
-# No, and the demo's window open).
+# Wayland: zenity showing the start question, or the demo running (the question answered No, and the demo's window
+# open), then the judge $1 once for each signal after it.
 n=0
-for mode in "start question" running; do
-  for signal in "${signals[@]}"; do
-    n=$((n + 1))
-    if ! start_compositor "$n"; then
-      fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
-      continue
-    fi
-    export WAYLAND_DISPLAY=$socket
-    unset DISPLAY
-    start_in "$run" "$demo"
-    export DISPLAY=$outer_display
-    unset WAYLAND_DISPLAY
-    if wait_until 100 pgrep -P "$pid" -x zenity; then
-      if [ "$mode" = running ]; then
-        answer_zenity || fail "Wayland: zenity did not take the Escape key"
-        wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
+wayland_trials() {
+  local judge=$1 mode signal
+  shift
+  for mode in "start question" running; do
+    for signal in "$@"; do
+      n=$((n + 1))
+      if ! start_compositor "$n"; then
+        fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
+        continue
       fi
-      sleep 0.5
-      kill_server_and_judge "$signal" "Wayland, $mode"
-    else
-      fail "Wayland $mode: no start question from zenity"
-      kill -KILL -- -"$pid" 2>/dev/null
-      kill "$server" 2>/dev/null
-      wait 2>/dev/null
-    fi
+      export WAYLAND_DISPLAY=$socket
+      unset DISPLAY
+      start_in "$run" "$demo"
+      export DISPLAY=$outer_display
+      unset WAYLAND_DISPLAY
+      if wait_until 100 pgrep -P "$pid" -x zenity; then
+        if [ "$mode" = running ]; then
+          answer_zenity || fail "Wayland: zenity did not take the Escape key"
+          wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
+        fi
+        sleep 0.5
+        "$judge" "$signal" "Wayland, $mode"
+      else
+        fail "Wayland $mode: no start question from zenity"
+        kill -KILL -- -"$pid" 2>/dev/null
+        kill "$server" 2>/dev/null
+        wait 2>/dev/null
+      fi
+    done
   done
-done
+}
 
 # Stops the display server, sends the demo signal $1 and judges how the demo ($pid) ends; $2 names the case.
 stop_server_and_judge() {
@@ -173,56 +183,11 @@ stop_server_and_judge() {
   wm= pid=
 }
 
-# X11 stopped: the start question up, the window, fullscreen; TERM and INT in turn.
-for mode in "start question" windowed fullscreen; do
-  key=Escape title="VORNAZAVA2006 Demo"
-  [ "$mode" = fullscreen ] && key=Return
-  [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
-  for signal in TERM INT; do
-    if ! start_x_server; then
-      fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
-      continue
-    fi
-    export DISPLAY=$server_display
-    start_in "$run" "$demo"
-    if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null \
-      && { [ -z "$key" ] || wait_until 100 has_context; }; then
-      stop_server_and_judge "$signal" "X11, $mode"
-    else
-      fail "X11 $mode: no \"$title\" window"
-      kill -KILL -- -"$pid" 2>/dev/null
-      kill "$wm" "$server" 2>/dev/null
-      wait 2>/dev/null
-    fi
-    export DISPLAY=$outer_display
-  done
-done
-
-# Wayland stopped: zenity's start question up, or the demo running in its window.
-for mode in "start question" running; do
-  n=$((n + 1))
-  if ! start_compositor "$n"; then
-    fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
-    continue
-  fi
-  export WAYLAND_DISPLAY=$socket
-  unset DISPLAY
-  start_in "$run" "$demo"
-  export DISPLAY=$outer_display
-  unset WAYLAND_DISPLAY
-  if wait_until 100 pgrep -P "$pid" -x zenity; then
-    if [ "$mode" = running ]; then
-      answer_zenity || fail "Wayland: zenity did not take the Escape key"
-      wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
-    fi
-    stop_server_and_judge TERM "Wayland, $mode"
-  else
-    fail "Wayland $mode: no start question from zenity"
-    kill -KILL -- -"$pid" 2>/dev/null
-    kill "$server" 2>/dev/null
-    wait 2>/dev/null
-  fi
-done
+# The servers killed, TERM and KILL in turn; then stopped, with the demo sent TERM or INT.
+x11_trials kill_server_and_judge "${signals[@]}"
+wayland_trials kill_server_and_judge "${signals[@]}"
+x11_trials stop_server_and_judge TERM INT
+wayland_trials stop_server_and_judge TERM
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

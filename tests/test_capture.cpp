@@ -770,6 +770,17 @@ bool ProcessRuns(pid_t pid)
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
+// Writes a stand-in ffmpeg into the folder: it puts its process id into ffmpeg.pid there, whole, then runs the script.
+void WriteStandInFfmpeg(const fs::path& folder, const std::string& script)
+{
+    fs::path pidFile = folder / "ffmpeg.pid";
+    fs::remove(pidFile);
+    std::ofstream(folder / "ffmpeg") << "#!/bin/sh\necho $$ >" << pidFile.string() << ".part; mv " << pidFile.string()
+                                     << ".part " << pidFile.string() << "\n"
+                                     << script << "\n";
+    fs::permissions(folder / "ffmpeg", fs::perms::owner_all);
+}
+
 // The process id a stand-in ffmpeg wrote into its file; 0 until it has.
 pid_t StandInPid(const fs::path& file)
 {
@@ -821,11 +832,7 @@ TEST_F(Capture, ASignalEndsTheRunWithinASecondInEveryPhaseAndSaysWhatWasFinished
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path pidFile = tools / "ffmpeg.pid";
-        fs::remove(pidFile);
-        std::ofstream(tools / "ffmpeg") << "#!/bin/sh\necho $$ >" << pidFile.string() << ".part; mv "
-                                        << pidFile.string() << ".part " << pidFile.string() << "\n"
-                                        << c.standIn << "\n";
-        fs::permissions(tools / "ffmpeg", fs::perms::owner_all);
+        WriteStandInFfmpeg(tools, c.standIn);
         EnvChanges changes = {{"TMPDIR", scratch.c_str()}};
         std::string path = tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
         if (*c.standIn)
@@ -879,10 +886,8 @@ TEST_F(Capture, AKilledCaptureTakesItsFfmpegAlongAndLeavesNoTemporaryFolder)
     fs::path scratch = MakeFolder("kill-scratch");
     fs::path tools = MakeFolder("kill-tools");
     fs::path pidFile = tools / "ffmpeg.pid";
-    // an ffmpeg that takes everything and would go on to finish the file once its input ends
-    std::ofstream(tools / "ffmpeg") << "#!/bin/sh\necho $$ >" << pidFile.string() << ".part; mv " << pidFile.string()
-                                    << ".part " << pidFile.string() << "\nexec cat >/dev/null\n";
-    fs::permissions(tools / "ffmpeg", fs::perms::owner_all);
+    // an ffmpeg that takes everything and goes on (to finish the file, as the real one does) once its input ends
+    WriteStandInFfmpeg(tools, "cat >/dev/null; exec sleep 600");
     std::string path = tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     Running running = StartProgram({kCapture, "--frames", "1-999999", "--video", (out / "v.mp4").string()}, data,
                                    {{"TMPDIR", scratch.c_str()}, {"PATH", path.c_str()}});

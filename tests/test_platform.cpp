@@ -130,6 +130,23 @@ TEST(ScreenSaver, StaysOffOnlyWhileTheWindowSwallowsTheRequest)
     }
 }
 
+// Makes a Unix socket bound at the path, listening (taking connections) or not (refusing them, as one left behind by a
+// compositor that is gone); its descriptor, -1 when it cannot be made.
+int MakeSocketAt(const std::string& path, bool listening)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        (listening && listen(fd, 8) != 0)) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 TEST(MessageBoxes, WithoutADisplayGoToStandardErrorAndAnswerTheFirstButton)
 {
     std::string display = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "";
@@ -162,12 +179,8 @@ TEST(MessageBoxes, ABoxZenityCannotShowGoesToStandardError)
     ASSERT_NE(mkdtemp(folder), nullptr);
     // a socket that takes connections and never speaks Wayland
     std::string listening = std::string(folder) + "/wayland-listening";
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", listening.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(fd, 8), 0);
+    int fd = MakeSocketAt(listening, true);
+    ASSERT_GE(fd, 0);
     unsetenv("DISPLAY");
     unsetenv("XDG_RUNTIME_DIR");
     setenv("WAYLAND_DISPLAY", listening.c_str(), 1);
@@ -201,11 +214,8 @@ TEST(MessageBoxes, AWaylandDisplayThatDoesNotAnswerCountsAsNoDisplay)
     ASSERT_NE(mkdtemp(folder), nullptr);
     // A socket file left behind by a compositor that is gone: it refuses connections.
     std::string stale = std::string(folder) + "/wayland-stale";
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", stale.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    int fd = MakeSocketAt(stale, false);
+    ASSERT_GE(fd, 0);
     close(fd);
     unsetenv("DISPLAY");
     setenv("XDG_RUNTIME_DIR", folder, 1);

@@ -16,6 +16,7 @@
 #include "mp4_layout.h"
 #include "stop_request.h"
 #include "temp_folder.h"
+#include "tune_audio.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
 #include "video_encoder.h"
