@@ -1,4 +1,5 @@
-// display.cpp -- display settings, the number of displays and the mouse cursor of the Win32 subset.
+// display.cpp -- display settings, the number of displays, their refresh rate and the mouse cursor of the Win32
+// subset.
 //
 // LIMITATIONS: the monitor's mode is never switched. A fullscreen mode is desktop fullscreen: the window made while
 // it is in force covers the screen and the picture is drawn off-screen at the mode's size and scaled to the screen
@@ -6,6 +7,7 @@
 // driver cannot make (no framebuffer objects, or too large for it) is refused.
 #include <SDL.h>
 
+#include "platform/frame_pacing.h"
 #include "platform/linux/layer.h"
 #include "platform/seams.h"
 
@@ -40,10 +42,18 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_FAILED;
     if (desktop.w < static_cast<int>(mode->dmPelsWidth) || desktop.h < static_cast<int>(mode->dmPelsHeight))
         return DISP_CHANGE_BADMODE;
-    if (!LayerSurfaceCanBeMade(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight)))
+    if (!LayerHoldFullscreenMode(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight)))
         return DISP_CHANGE_FAILED;
-    LayerHoldFullscreenMode(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight));
     return DISP_CHANGE_SUCCESSFUL;
+}
+
+int LayerRefreshRate(SDL_Window* native)
+{
+    SDL_DisplayMode mode;
+    int index = native ? SDL_GetWindowDisplayIndex(native) : 0;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return kUnknownRefreshRate;
 }
 
 // Counts the cursor's display counter up or down and shows the mouse cursor while the counter is 0 or more.

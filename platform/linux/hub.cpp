@@ -1,5 +1,5 @@
 // hub.cpp -- what every file of the Linux layer stands on: refusals, starting SDL video on a driver we accept, the
-// live windows, the fullscreen mode held, and putting the display back to normal at any exit.
+// live windows, and putting the display back to normal at any exit.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,9 +15,6 @@ static struct {
     bool allowOffscreen;        // the capture tool may use the offscreen driver
     bool atExitRegistered;      // the exit handler is registered
     std::vector<HWND> windows;  // live windows, oldest first
-    bool modeHeld;              // ChangeDisplaySettingsA holds the fullscreen mode
-    int modeWidth;              // its width in pixels
-    int modeHeight;             // its height in pixels
 } hub;
 
 void LayerRefuse(const char* function, const char* what) { RefuseArgument(function, what); }
@@ -94,29 +91,3 @@ bool LayerIsLiveWindow(HWND window)
 }
 
 bool LayerAnyWindow() { return !hub.windows.empty(); }
-
-void LayerHoldFullscreenMode(int width, int height)
-{
-    hub.modeHeld = true;
-    hub.modeWidth = width;
-    hub.modeHeight = height;
-}
-
-void LayerGiveBackFullscreenMode()
-{
-    hub.modeHeld = false;
-    for (HWND window : hub.windows)
-        if (window->native && window->fullscreen) {
-            SDL_SetWindowFullscreen(window->native, 0);
-            window->fullscreen = false;
-        }
-}
-
-bool LayerFullscreenMode(int* width, int* height)
-{
-    if (hub.modeHeld) {
-        *width = hub.modeWidth;
-        *height = hub.modeHeight;
-    }
-    return hub.modeHeld;
-}

@@ -61,12 +61,6 @@ const std::vector<HWND>& LayerWindows();
 bool LayerIsLiveWindow(HWND window);
 // True while any window exists.
 bool LayerAnyWindow();
-// Holds the fullscreen mode: windows made from now on cover the screen and draw at the mode's size.
-void LayerHoldFullscreenMode(int width, int height);
-// Gives the fullscreen mode back and puts every fullscreen window back to a normal window.
-void LayerGiveBackFullscreenMode();
-// True while the fullscreen mode is held; gives its size.
-bool LayerFullscreenMode(int* width, int* height);
 
 // The display watch (display_watch.cpp).
 // Starts watching the X server or compositor that SDL video has just connected to: once it is gone the program ends
@@ -94,10 +88,24 @@ void LayerRequestClose();
 // Hands out the first posted message, or the quit message once the queue is empty; false when nothing is waiting.
 bool LayerTakeMessage(MSG* message);
 
-// Contexts (glcontext.cpp), for the display settings.
-// True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
-// of its own until it has once been made; the context current on entry is current again on return).
-bool LayerSurfaceCanBeMade(int width, int height);
+// The fullscreen picture (present.cpp), for the display settings, the windows and the contexts.
+// Holds the fullscreen mode (windows made from now on cover the screen and draw at the mode's size) when the driver
+// can make its off-screen surface; false, with nothing held, when it cannot.
+bool LayerHoldFullscreenMode(int width, int height);
+// Gives the fullscreen mode back and puts every fullscreen window back to a normal window.
+void LayerGiveBackFullscreenMode();
+// True while the fullscreen mode is held; gives its size.
+bool LayerFullscreenMode(int* width, int* height);
+// Gives a context just made current on a fullscreen window the off-screen surface it draws into (true when it needs
+// none); false when the surface cannot be made.
+bool LayerAttachSurface(HGLRC context);
+// Shows the frame of a window's back buffer, or with the current context's surface the picture scaled to the screen
+// once the window covers it; false when the frame was held back because it does not cover it yet.
+bool LayerPresent(HWND window, HGLRC current);
+
+// Display settings (display.cpp).
+// The refresh rate of the window's display in Hz (the first display's without a window), 60 when SDL does not know it.
+int LayerRefreshRate(SDL_Window* native);
 
 // Native windows (native_window.cpp).
 // Makes a hidden native window with a GL visual for the pixel format, showing the program's icon when asked, or takes
