@@ -23,8 +23,7 @@ void LayerRefuse(const char* function, const char* what) { RefuseArgument(functi
 static void RestoreAtExit()
 {
     for (HWND window : hub.windows)
-        if (window->native && window->fullscreen)
-            SDL_SetWindowFullscreen(window->native, 0);
+        LayerLeaveFullscreen(window);
     if (hub.sdlVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     hub.sdlVideo = false;

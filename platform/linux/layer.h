@@ -27,6 +27,7 @@ struct HWND__ {
     struct HDC__* dc;                    // its own device context (CS_OWNDC), made by the first GetDC
     Uint32 shownAt;                      // when its native window was shown (SDL ticks)
     bool covering;                       // fullscreen, seen covering its screen, its GL drawable refreshed since
+    int boundWidth, boundHeight;         // fullscreen, its native window's size when a context was bound to it
 };
 
 // The own device context of a window.
@@ -114,6 +115,8 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format, boo
 // Shows a window's native window, fullscreen when the window is (placed over the screen by the layer itself where
 // no window manager would).
 void LayerShowNativeWindow(HWND window);
+// Takes a fullscreen window's native window out of fullscreen (it stays a normal window).
+void LayerLeaveFullscreen(HWND window);
 // The native window's drawable size now: on X11 as the X server has it, elsewhere as SDL has it.
 void LayerNativeSize(HWND window, int* width, int* height);
 // Makes the GL drawable of the window, whose context is current, take the window's size now. On X11 a software
@@ -130,6 +133,9 @@ void LayerReleaseNativeWindow(HWND window);
 bool LayerX11WindowSize(SDL_Window* native, int* width, int* height);
 // On X11: true when no window manager runs (the root window names no _NET_SUPPORTING_WM_CHECK window).
 bool LayerX11WithoutWindowManager(SDL_Window* native);
+// On X11: asks the window manager to make the native window fullscreen or to take it out of fullscreen; before the
+// window is mapped the request rides on the window itself, so that it is mapped in that state. False elsewhere.
+bool LayerX11AskFullscreen(SDL_Window* native, bool fullscreen);
 // On X11: moves and sizes the native window on the server at once, as no window manager will; false elsewhere.
 bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height);
 

@@ -162,8 +162,8 @@ void LayerGiveBackFullscreenMode()
 {
     present.modeHeld = false;
     for (HWND window : LayerWindows())
-        if (window->native && window->fullscreen) {
-            SDL_SetWindowFullscreen(window->native, 0);
+        if (window->fullscreen) {
+            LayerLeaveFullscreen(window);
             window->fullscreen = false;
         }
 }
@@ -179,9 +179,12 @@ bool LayerFullscreenMode(int* width, int* height)
 
 bool LayerAttachSurface(HGLRC context)
 {
-    if (!context->window->fullscreen || context->surface || !present.modeHeld)
+    HWND window = context->window;
+    if (!window->fullscreen || !present.modeHeld)
         return true;
-    return MakeSurface(context, present.modeWidth, present.modeHeight);
+    // The driver's drawable keeps the size that the window has now until the first frame is shown on it.
+    LayerNativeSize(window, &window->boundWidth, &window->boundHeight);
+    return context->surface || MakeSurface(context, present.modeWidth, present.modeHeight);
 }
 
 // The matrices that drawing the picture's quad sets, and the queries that read them.
@@ -255,13 +258,17 @@ static void DrawPicture(HGLRC context, SDL_Window* shownOn, int screenWidth, int
 }
 
 // True once a fullscreen window may show its frames: when it covers its screen, or when it has waited for that
-// long enough. Then, once, its GL drawable is made to take the window's size now, before a frame is drawn onto it.
+// long enough. Then, once, its GL drawable is made to take the window's size now if that changed since the context
+// was bound, before a frame is drawn onto it.
 static bool StartCovering(HWND window, HGLRC context)
 {
     if (!LayerNativeCoversScreen(window) && SDL_GetTicks() - window->shownAt < kCoverWait)
         return false;
     window->covering = true;
-    LayerRefreshDrawable(window, context->gl);
+    int width = 0, height = 0;
+    LayerNativeSize(window, &width, &height);
+    if (width != window->boundWidth || height != window->boundHeight)
+        LayerRefreshDrawable(window, context->gl);
     return true;
 }
 
