@@ -46,7 +46,7 @@ struct HGLRC__ {
     bool pictureDrawn;          // the picture's quad drawn once onto the window in this context
 };
 
-// The hub (hub.cpp), which every other file may use.
+// SDL video (video.cpp), which every other file may use.
 // Refuses an argument the program never passes: names the function and aborts.
 [[noreturn]] void LayerRefuse(const char* function, const char* what);
 // Starts SDL video on a real display driver (X11 or Wayland, or offscreen when allowed); false without one.

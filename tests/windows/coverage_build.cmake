@@ -3,7 +3,7 @@
 set(VZ_COVERAGE_SOURCES ${CMAKE_SOURCE_DIR}/tests/windows/caption_coverage.cpp
     ${CMAKE_SOURCE_DIR}/tools/capture/capture_context.cpp)
 if(WIN32)
-  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/capture/windows_error.cpp)
+  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/capture/windows/windows_error.cpp)
   target_link_libraries(vornazava-caption-coverage PRIVATE shell)
 else()
   add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES})

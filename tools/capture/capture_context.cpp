@@ -12,7 +12,7 @@
 
 #include "platform/win32.h"
 #ifdef _WIN32
-#include "windows_error.h"
+#include "windows/windows_error.h"
 #else
 #include "platform/linux/tool_switches.h"
 #endif

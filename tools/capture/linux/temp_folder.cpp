@@ -1,5 +1,5 @@
 // temp_folder.cpp -- makes the capture's private temporary folder with the system's own call.
-#include "temp_folder.h"
+#include "tools/capture/temp_folder.h"
 
 #include <cerrno>
 #include <cstdlib>

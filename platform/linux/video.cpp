@@ -1,5 +1,5 @@
-// hub.cpp -- what every file of the Linux layer stands on: refusals, starting SDL video on a driver we accept, the
-// live windows, and putting the display back to normal at any exit.
+// video.cpp -- SDL video for the Linux layer: started on a display driver we accept, the live windows, and the
+// display put back to normal at any exit.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,28 +15,28 @@ static struct {
     bool allowOffscreen;        // the capture tool may use the offscreen driver
     bool atExitRegistered;      // the exit handler is registered
     std::vector<HWND> windows;  // live windows, oldest first
-} hub;
+} video;
 
 void LayerRefuse(const char* function, const char* what) { RefuseArgument(function, what); }
 
 // Leaves fullscreen and shuts SDL down at any exit, so the display is back to normal.
 static void RestoreAtExit()
 {
-    for (HWND window : hub.windows)
+    for (HWND window : video.windows)
         LayerLeaveFullscreen(window);
-    if (hub.sdlVideo)
+    if (video.sdlVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    hub.sdlVideo = false;
+    video.sdlVideo = false;
 }
 
-void LayerAllowOffscreenVideo(bool allow) { hub.allowOffscreen = allow; }
+void LayerAllowOffscreenVideo(bool allow) { video.allowOffscreen = allow; }
 
 bool LayerVideoReady()
 {
-    if (hub.sdlVideo)
+    if (video.sdlVideo)
         return true;
-    if (!hub.atExitRegistered) {
-        hub.atExitRegistered = true;
+    if (!video.atExitRegistered) {
+        video.atExitRegistered = true;
         std::atexit(RestoreAtExit);
     }
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -53,17 +53,17 @@ bool LayerVideoReady()
             drivers.push_back("x11");
         if (SDL_getenv("WAYLAND_DISPLAY"))
             drivers.push_back("wayland");
-        if (hub.allowOffscreen)
+        if (video.allowOffscreen)
             drivers.push_back("offscreen");
     }
     for (const char* driver : drivers) {
         std::string name = driver;
-        bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && hub.allowOffscreen);
+        bool accepted = name == "x11" || name == "wayland" || (name == "offscreen" && video.allowOffscreen);
         if (!accepted)
             continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            hub.sdlVideo = true;
+            video.sdlVideo = true;
             LayerWatchDisplay();
             return true;
         }
@@ -71,22 +71,22 @@ bool LayerVideoReady()
     return false;
 }
 
-bool LayerVideoStarted() { return hub.sdlVideo; }
+bool LayerVideoStarted() { return video.sdlVideo; }
 
-void LayerAddWindow(HWND window) { hub.windows.push_back(window); }
+void LayerAddWindow(HWND window) { video.windows.push_back(window); }
 
 void LayerRemoveWindow(HWND window)
 {
-    auto found = std::find(hub.windows.begin(), hub.windows.end(), window);
-    if (found != hub.windows.end())
-        hub.windows.erase(found);
+    auto found = std::find(video.windows.begin(), video.windows.end(), window);
+    if (found != video.windows.end())
+        video.windows.erase(found);
 }
 
-const std::vector<HWND>& LayerWindows() { return hub.windows; }
+const std::vector<HWND>& LayerWindows() { return video.windows; }
 
 bool LayerIsLiveWindow(HWND window)
 {
-    return std::find(hub.windows.begin(), hub.windows.end(), window) != hub.windows.end();
+    return std::find(video.windows.begin(), video.windows.end(), window) != video.windows.end();
 }
 
-bool LayerAnyWindow() { return !hub.windows.empty(); }
+bool LayerAnyWindow() { return !video.windows.empty(); }
