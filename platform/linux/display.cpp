@@ -21,16 +21,16 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (!mode) {
         if (flags != 0)
-            LayerRefuse("ChangeDisplaySettingsA", "flags");
+            RefuseArgument("ChangeDisplaySettingsA", "flags");
         SeamRecordRelease("ChangeDisplaySettingsA(NULL)");
         LayerGiveBackFullscreenMode();
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
         mode->dmFields != (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT))
-        LayerRefuse("ChangeDisplaySettingsA", "mode fields or flags");
+        RefuseArgument("ChangeDisplaySettingsA", "mode fields or flags");
     if (mode->dmBitsPerPel != 16)
-        LayerRefuse("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
+        RefuseArgument("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
     if (SeamShouldFail("ChangeDisplaySettingsA"))
         return DISP_CHANGE_FAILED;
     if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
@@ -71,7 +71,7 @@ int WINAPI ShowCursor(BOOL show)
 int WINAPI GetSystemMetrics(int index)
 {
     if (index != SM_CMONITORS)
-        LayerRefuse("GetSystemMetrics", "metric");
+        RefuseArgument("GetSystemMetrics", "metric");
     if (SeamShouldFail("GetSystemMetrics") || !LayerVideoReady())
         return 0;
     int count = SDL_GetNumVideoDisplays();

@@ -21,7 +21,7 @@ static bool IsLiveDC(HDC dc) { return dc && LayerIsLiveWindow(dc->window) && dc-
 HDC WINAPI GetDC(HWND window)
 {
     if (!window)
-        LayerRefuse("GetDC", "screen device context");
+        RefuseArgument("GetDC", "screen device context");
     if (!LayerIsLiveWindow(window) || SeamShouldFail("GetDC"))
         return nullptr;
     if (!window->dc) {
@@ -47,7 +47,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
     if (!format || format->nSize != sizeof(PIXELFORMATDESCRIPTOR) || format->nVersion != 1 ||
         (format->dwFlags & ~known) || format->iPixelType != PFD_TYPE_RGBA || format->iLayerType != PFD_MAIN_PLANE ||
         format->cAccumBits || format->cAuxBuffers)
-        LayerRefuse("ChoosePixelFormat", "pixel format field");
+        RefuseArgument("ChoosePixelFormat", "pixel format field");
     if (!IsLiveDC(dc) || SeamShouldFail("ChoosePixelFormat"))
         return 0;
     return 1;
@@ -57,7 +57,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
 BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR* format)
 {
     if (formatIndex != 1 || !format)
-        LayerRefuse("SetPixelFormat", "format index");
+        RefuseArgument("SetPixelFormat", "format index");
     if (!IsLiveDC(dc) || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
         return FALSE;
     if (!dc->window->native && !LayerMakeNativeWindow(dc->window, format, LayerShowsProgramIcon(dc->window)))
@@ -98,7 +98,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
         return TRUE;
     }
     if (!dc || !context)
-        LayerRefuse("wglMakeCurrent", "half-empty arguments");
+        RefuseArgument("wglMakeCurrent", "half-empty arguments");
     if (!IsLiveDC(dc) || dc->window != context->window || SeamShouldFail("wglMakeCurrent"))
         return FALSE;
     if (SDL_GL_MakeCurrent(dc->window->native, context->gl) != 0)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/linux/tool_switches.h"
+#include "platform/refusal.h"
 #include "platform/win32.h"
 
 // One window of the subset; the native SDL window is made when its pixel format is set.
@@ -47,8 +48,6 @@ struct HGLRC__ {
 };
 
 // SDL video (video.cpp), which every other file may use.
-// Refuses an argument the program never passes: names the function and aborts.
-[[noreturn]] void LayerRefuse(const char* function, const char* what);
 // Starts SDL video on a real display driver (X11 or Wayland, or offscreen when allowed); false without one.
 bool LayerVideoReady();
 // True once LayerVideoReady has started SDL video.

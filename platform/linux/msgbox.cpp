@@ -172,7 +172,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if ((buttons != MB_OK && buttons != MB_YESNO) || (type & ~0xFFu) ||
         (icon != 0 && icon != MB_ICONSTOP && icon != MB_ICONQUESTION && icon != MB_ICONEXCLAMATION &&
          icon != MB_ICONINFORMATION))
-        LayerRefuse("MessageBoxA", "box type");
+        RefuseArgument("MessageBoxA", "box type");
     int answer = 0;
     if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
         return answer;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/refusal.h"
 #include "platform/linux/layer.h"
 
 static struct {
@@ -16,8 +15,6 @@ static struct {
     bool atExitRegistered;      // the exit handler is registered
     std::vector<HWND> windows;  // live windows, oldest first
 } video;
-
-void LayerRefuse(const char* function, const char* what) { RefuseArgument(function, what); }
 
 // Leaves fullscreen and shuts SDL down at any exit, so the display is back to normal.
 static void RestoreAtExit()
