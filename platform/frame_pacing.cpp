@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 #include "platform/system_clock.h"
 
 static struct {
@@ -18,16 +18,14 @@ static const int64_t kEarlyNumerator = 3, kEarlyDenominator = 4;
 // The pacing's clock in nanoseconds: the monotonic clock, or a test's.
 static int64_t MonotonicNow()
 {
-    const SeamClock* clock = SeamTestClock();
-    return clock ? clock->now() : SystemNow();
+    int64_t now = 0;
+    return SeamClockNow(&now) ? now : SystemNow();
 }
 
 // Sleeps until the pacing's clock reaches `due`.
 static void SleepUntil(int64_t due)
 {
-    if (const SeamClock* clock = SeamTestClock())
-        clock->sleepUntil(due);
-    else
+    if (!SeamClockSleepUntil(due))
         SystemSleepUntil(due);
 }
 

@@ -9,7 +9,11 @@
 
 #include "platform/frame_pacing.h"
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamChangeDisplaySettingsA = SeamDeclareCall("ChangeDisplaySettingsA");
+static const SeamCall kSeamGetSystemMetrics = SeamDeclareCall("GetSystemMetrics");
 
 static struct {
     int cursorCount;  // the display counter of ShowCursor; the cursor shows while it is 0 or more
@@ -31,7 +35,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         RefuseArgument("ChangeDisplaySettingsA", "mode fields or flags");
     if (mode->dmBitsPerPel != 16)
         RefuseArgument("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
-    if (SeamShouldFail("ChangeDisplaySettingsA"))
+    if (SeamShouldFail(kSeamChangeDisplaySettingsA))
         return DISP_CHANGE_FAILED;
     if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
         return DISP_CHANGE_BADMODE;
@@ -72,7 +76,7 @@ int WINAPI GetSystemMetrics(int index)
 {
     if (index != SM_CMONITORS)
         RefuseArgument("GetSystemMetrics", "metric");
-    if (SeamShouldFail("GetSystemMetrics") || !LayerVideoReady())
+    if (SeamShouldFail(kSeamGetSystemMetrics) || !LayerVideoReady())
         return 0;
     int count = SDL_GetNumVideoDisplays();
     return count > 0 ? count : 0;

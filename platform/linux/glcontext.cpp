@@ -7,7 +7,17 @@
 
 #include "platform/frame_pacing.h"
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamGetDC = SeamDeclareCall("GetDC");
+static const SeamCall kSeamReleaseDC = SeamDeclareCall("ReleaseDC");
+static const SeamCall kSeamChoosePixelFormat = SeamDeclareCall("ChoosePixelFormat");
+static const SeamCall kSeamSetPixelFormat = SeamDeclareCall("SetPixelFormat");
+static const SeamCall kSeamWglCreateContext = SeamDeclareCall("wglCreateContext");
+static const SeamCall kSeamWglMakeCurrentNull = SeamDeclareCall("wglMakeCurrent(NULL)");
+static const SeamCall kSeamWglMakeCurrent = SeamDeclareCall("wglMakeCurrent");
+static const SeamCall kSeamWglDeleteContext = SeamDeclareCall("wglDeleteContext");
 
 static struct {
     HGLRC current;  // the context current on this thread
@@ -22,7 +32,7 @@ HDC WINAPI GetDC(HWND window)
 {
     if (!window)
         RefuseArgument("GetDC", "screen device context");
-    if (!LayerIsLiveWindow(window) || SeamShouldFail("GetDC"))
+    if (!LayerIsLiveWindow(window) || SeamShouldFail(kSeamGetDC))
         return nullptr;
     if (!window->dc) {
         window->dc = new HDC__();
@@ -35,7 +45,7 @@ HDC WINAPI GetDC(HWND window)
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
     SeamRecordRelease("ReleaseDC");
-    if (SeamShouldFail("ReleaseDC") || !LayerIsLiveWindow(window) || !IsLiveDC(dc) || dc->window != window)
+    if (SeamShouldFail(kSeamReleaseDC) || !LayerIsLiveWindow(window) || !IsLiveDC(dc) || dc->window != window)
         return 0;
     return 1;
 }
@@ -48,7 +58,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
         (format->dwFlags & ~known) || format->iPixelType != PFD_TYPE_RGBA || format->iLayerType != PFD_MAIN_PLANE ||
         format->cAccumBits || format->cAuxBuffers)
         RefuseArgument("ChoosePixelFormat", "pixel format field");
-    if (!IsLiveDC(dc) || SeamShouldFail("ChoosePixelFormat"))
+    if (!IsLiveDC(dc) || SeamShouldFail(kSeamChoosePixelFormat))
         return 0;
     return 1;
 }
@@ -58,7 +68,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
 {
     if (formatIndex != 1 || !format)
         RefuseArgument("SetPixelFormat", "format index");
-    if (!IsLiveDC(dc) || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
+    if (!IsLiveDC(dc) || dc->pixelFormatSet || SeamShouldFail(kSeamSetPixelFormat))
         return FALSE;
     if (!dc->window->native && !LayerMakeNativeWindow(dc->window, format, LayerShowsProgramIcon(dc->window)))
         return FALSE;
@@ -69,7 +79,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
 // Makes a compatibility context on the window's native window, leaving the current context as it was.
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
-    if (!IsLiveDC(dc) || !dc->pixelFormatSet || SeamShouldFail("wglCreateContext"))
+    if (!IsLiveDC(dc) || !dc->pixelFormatSet || SeamShouldFail(kSeamWglCreateContext))
         return nullptr;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
@@ -89,7 +99,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 {
     if (!dc && !context) {
         SeamRecordRelease("wglMakeCurrent(NULL)");
-        if (SeamShouldFail("wglMakeCurrent(NULL)"))
+        if (SeamShouldFail(kSeamWglMakeCurrentNull))
             return FALSE;
         if (gl.current)
             SDL_GL_MakeCurrent(gl.current->window->native, nullptr);
@@ -99,7 +109,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
     }
     if (!dc || !context)
         RefuseArgument("wglMakeCurrent", "half-empty arguments");
-    if (!IsLiveDC(dc) || dc->window != context->window || SeamShouldFail("wglMakeCurrent"))
+    if (!IsLiveDC(dc) || dc->window != context->window || SeamShouldFail(kSeamWglMakeCurrent))
         return FALSE;
     if (SDL_GL_MakeCurrent(dc->window->native, context->gl) != 0)
         return FALSE;
@@ -117,7 +127,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
     SeamRecordRelease("wglDeleteContext");
-    if (!context || SeamShouldFail("wglDeleteContext"))
+    if (!context || SeamShouldFail(kSeamWglDeleteContext))
         return FALSE;
     if (gl.current == context) {
         SDL_GL_MakeCurrent(context->window->native, nullptr);

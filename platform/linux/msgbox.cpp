@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 
 // How long a failed box waits for a display server that went away to close the program's own connection, in ms.
 static const int kServerGoneWait = 1000;

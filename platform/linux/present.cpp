@@ -9,7 +9,10 @@
 #include <SDL_opengl.h>
 
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamGlCheckFramebufferStatus = SeamDeclareCall("glCheckFramebufferStatus");
 
 static struct {
     bool modeHeld;   // ChangeDisplaySettingsA holds the fullscreen mode
@@ -107,7 +110,7 @@ static bool MakeSurface(HGLRC context, int width, int height)
                                         context->surfaceDepth);
         present.bindRenderbuffer(GL_RENDERBUFFER, 0);
         bool complete = present.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
-                        !SeamShouldFail("glCheckFramebufferStatus");
+                        !SeamShouldFail(kSeamGlCheckFramebufferStatus);
         while (glGetError() != GL_NO_ERROR) {
         }
         if (complete) {

@@ -11,7 +11,13 @@
 #include <string>
 
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamRegisterClassA = SeamDeclareCall("RegisterClassA");
+static const SeamCall kSeamUnregisterClassA = SeamDeclareCall("UnregisterClassA");
+static const SeamCall kSeamCreateWindowExA = SeamDeclareCall("CreateWindowExA");
+static const SeamCall kSeamDestroyWindow = SeamDeclareCall("DestroyWindow");
 
 // A frame of the size a framed Windows window has at 100 % scale.
 static const int kFrameSide = 8;
@@ -120,7 +126,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
         RefuseArgument("RegisterClassA", "background brush (the program paints its whole window)");
     if (!IsOwnInstance(windowClass->hInstance))
         RefuseArgument("RegisterClassA", "instance (only the program's own module)");
-    if (SeamShouldFail("RegisterClassA"))
+    if (SeamShouldFail(kSeamRegisterClassA))
         return 0;
     if (win.classes.count(windowClass->lpszClassName))
         return 0;
@@ -134,7 +140,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
     if (!IsOwnInstance(instance))
         RefuseArgument("UnregisterClassA", "instance (only the program's own module)");
     SeamRecordRelease("UnregisterClassA");
-    if (!className || SeamShouldFail("UnregisterClassA"))
+    if (!className || SeamShouldFail(kSeamUnregisterClassA))
         return FALSE;
     auto found = win.classes.find(className);
     if (found == win.classes.end())
@@ -173,7 +179,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         RefuseArgument("CreateWindowExA", "instance (only the program's own module)");
     if (!className || !win.classes.count(className))
         return nullptr;
-    if (SeamShouldFail("CreateWindowExA") || !LayerVideoReady())
+    if (SeamShouldFail(kSeamCreateWindowExA) || !LayerVideoReady())
         return nullptr;
 
     HWND window = new HWND__();
@@ -227,7 +233,7 @@ static void ActivateWindow(HWND window)
 BOOL WINAPI DestroyWindow(HWND window)
 {
     SeamRecordRelease("DestroyWindow");
-    if (!LayerIsLiveWindow(window) || SeamShouldFail("DestroyWindow"))
+    if (!LayerIsLiveWindow(window) || SeamShouldFail(kSeamDestroyWindow))
         return FALSE;
     if (win.activeWindow == window) {
         win.activeWindow = nullptr;
