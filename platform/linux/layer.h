@@ -103,6 +103,11 @@ bool LayerAttachSurface(HGLRC context);
 // once the window covers it; false when the frame was held back because it does not cover it yet.
 bool LayerPresent(HWND window, HGLRC current);
 
+// Draws the current context's picture once where nobody sees it, when that context is the window's and has a surface
+// not yet drawn from, so that the driver makes what it draws the picture with (llvmpipe compiles a shader for each
+// context) before the first frame is shown.
+void LayerWarmPicture(HWND window);
+
 // Display settings (display.cpp).
 // The refresh rate of the window's display in Hz (the first display's without a window), 60 when SDL does not know it.
 int LayerRefreshRate(SDL_Window* native);
@@ -135,6 +140,8 @@ bool LayerX11WithoutWindowManager(SDL_Window* native);
 // On X11: asks the window manager to make the native window fullscreen or to take it out of fullscreen; before the
 // window is mapped the request rides on the window itself, so that it is mapped in that state. False elsewhere.
 bool LayerX11AskFullscreen(SDL_Window* native, bool fullscreen);
+// On X11: asks for the native window to be mapped and returns at once, without waiting for it; false elsewhere.
+bool LayerX11Map(SDL_Window* native);
 // On X11: moves and sizes the native window on the server at once, as no window manager will; false elsewhere.
 bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height);
 

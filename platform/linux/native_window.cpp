@@ -139,6 +139,10 @@ void LayerShowNativeWindow(HWND window)
     SDL_Rect screen;
     if (window->fullscreen && LayerX11WithoutWindowManager(window->native) && DisplayBounds(window->native, &screen))
         LayerX11Place(window->native, screen.x, screen.y, screen.w, screen.h);
+    // While the window manager maps the fullscreen window, the driver makes what the picture is drawn with; SDL
+    // then waits for the map, which may have come already.
+    if (window->fullscreen && itself && LayerX11Map(window->native))
+        LayerWarmPicture(window);
     SDL_ShowWindow(window->native);
     window->shownAt = SDL_GetTicks();
 }

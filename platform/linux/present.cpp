@@ -294,6 +294,15 @@ static bool WaitForCovering(HWND window, HGLRC context, int width, int height)
     }
     return true;
 }
+void LayerWarmPicture(HWND window)
+{
+    HGLRC context = wglGetCurrentContext();
+    if (!context || context->window != window || !context->surface || context->pictureDrawn || !present.modeHeld)
+        return;
+    DrawPicture(context, nullptr, present.modeWidth, present.modeHeight, present.modeWidth, present.modeHeight);
+    glFinish();
+}
+
 bool LayerPresent(HWND window, HGLRC current)
 {
     if (!current || !current->surface || !present.modeHeld) {

@@ -1,6 +1,6 @@
 // x11_window.cpp -- what the layer asks of the X server itself about a native window: its size as the server has it
-// now, whether a window manager runs, asking the window manager for fullscreen, and placing the window where no window
-// manager would.
+// now, whether a window manager runs, asking the window manager for fullscreen, mapping the window without waiting,
+// and placing the window where no window manager would.
 //
 // LIMITATIONS: X11 only; on every other video driver each call reports that it did nothing.
 #include <SDL.h>
@@ -92,6 +92,17 @@ bool LayerX11AskFullscreen(SDL_Window* native, bool fullscreen)
                         1);
     } else
         XDeleteProperty(display, window, state);
+    XFlush(display);
+    return true;
+}
+
+bool LayerX11Map(SDL_Window* native)
+{
+    Display* display;
+    Window window;
+    if (!X11Handles(native, &display, &window))
+        return false;
+    XMapRaised(display, window);
     XFlush(display);
     return true;
 }
