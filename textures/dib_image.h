@@ -20,5 +20,3 @@ RgbImage* LoadDibImageSaying(const char* fileName, std::string* why,
                              void (*sayFirst)(const char* fileName, const std::string& why) = nullptr);
 // Releases what LoadDibImage handed over: the pixel block, then the record.
 void ReleaseDibImage(RgbImage* image);
-// For tests: makes the reader's n-th allocation from now (1: the next one) fail; 0 clears.
-void DibFailAllocation(int n);

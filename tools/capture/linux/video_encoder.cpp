@@ -1,6 +1,6 @@
 // video_encoder.cpp -- runs ffmpeg as a child with an argument vector and feeds it frames on its standard input and
 // their sound on a second pipe, as they are drawn.
-#include "video_encoder.h"
+#include "tools/capture/video_encoder.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "encoder_arguments.h"
-#include "mp4_layout.h"
-#include "stop_request.h"
+#include "tools/capture/encoder_arguments.h"
+#include "tools/capture/mp4_layout.h"
+#include "tools/capture/stop_request.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
 

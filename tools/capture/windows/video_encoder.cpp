@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "data/data_files.h"
-#include "encoder_arguments.h"
-#include "mp4_layout.h"
-#include "stop_request.h"
-#include "temp_folder.h"
-#include "tune_audio.h"
+#include "tools/capture/encoder_arguments.h"
+#include "tools/capture/mp4_layout.h"
+#include "tools/capture/stop_request.h"
+#include "tools/capture/temp_folder.h"
+#include "tools/capture/tune_audio.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
-#include "video_encoder.h"
+#include "tools/capture/video_encoder.h"
 #include "windows_error.h"
 
 static const char kEncoder[] = "ffmpeg.exe";  // the encoder, looked up in the folders of PATH
