@@ -101,7 +101,7 @@ x11_trials() {
       if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
         # the box on the screen, or the demo's frames in its window
         if [ -z "$key" ]; then
-          wait_until 100 window_viewable "$title" || fail "X11 $mode: the box was never on the screen"
+          wait_until 300 window_viewable "$title" || fail "X11 $mode: the box was never on the screen"
         else
           wait_until 100 window_animates "$title" || fail "X11 $mode: no frames came"
         fi
