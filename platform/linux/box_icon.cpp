@@ -84,14 +84,20 @@ static long long Now()
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-// The atom of a name, made when the server has none yet.
-static xcb_atom_t NamedAtom(const char* name)
+// Asks for the atoms the watcher needs, all at once; false when the server did not give them all.
+static bool LearnAtoms()
 {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        watcher.x, xcb_intern_atom(watcher.x, 0, std::strlen(name), name), nullptr);
-    xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    const char* const names[] = {"_NET_WM_NAME", "UTF8_STRING", "_NET_WM_ICON"};
+    xcb_atom_t* const atoms[] = {&watcher.netName, &watcher.utf8, &watcher.netIcon};
+    xcb_intern_atom_cookie_t asked[3];
+    for (int i = 0; i < 3; ++i)
+        asked[i] = xcb_intern_atom(watcher.x, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+    for (int i = 0; i < 3; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(watcher.x, asked[i], nullptr);
+        *atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+    }
+    return watcher.netName && watcher.utf8 && watcher.netIcon;
 }
 
 // A property of a window as bytes (at most 'longest' of them); empty when the window or the property is missing.
@@ -195,14 +201,11 @@ static bool Listen()
         xcb_screen_next(&screens);
     if (!screens.rem)
         return false;
-    watcher.netName = NamedAtom("_NET_WM_NAME");
-    watcher.utf8 = NamedAtom("UTF8_STRING");
-    watcher.netIcon = NamedAtom("_NET_WM_ICON");
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_generic_error_t* error = xcb_request_check(
         watcher.x, xcb_change_window_attributes_checked(watcher.x, screens.data->root, XCB_CW_EVENT_MASK, &events));
     std::free(error);
-    if (error || !watcher.netIcon)
+    if (error)
         return false;
     char listening = 1;
     ssize_t written = write(next.listening[1], &listening, 1);
@@ -215,6 +218,8 @@ static void* Watch(void*)
 {
     bool listens = Listen();
     close(next.listening[1]);
+    // what comes meanwhile waits in the connection's queue
+    listens = listens && LearnAtoms();
     const long long end = Now() + kWatchTime;
     while (listens && !xcb_connection_has_error(watcher.x)) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(watcher.x)) {
