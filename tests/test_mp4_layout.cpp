@@ -47,6 +47,8 @@ TEST(Mp4Layout, OnlyFilesWrittenToTheirEndWithTheirIndexPass)
         {"media in a 64-bit box", start + Box("moov", 700) + LargeBox("mdat", 300), ""},
         {"media running to the end", start + Box("moov", 700) + Box("mdat", 300, 0), ""},
         {"cut inside the media", start + Box("mdat", 5000, 8 + 9000), "cut short inside its \"mdat\" box"},
+        {"cut inside the index at the end, which claims less than the whole file",
+         start + Box("mdat", 5000) + Box("moov", 700, 8 + 900), "cut short inside its \"moov\" box"},
         {"no index: the end was never written", start + Box("mdat", 5000, 0), "no index"},
         {"cut inside a box header", start + Box("moov", 700) + Box("mdat", 30) + std::string(3, '\0'),
          "inside a box header"},
