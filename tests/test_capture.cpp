@@ -307,6 +307,25 @@ TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
     fs::remove_all(second);
 }
 
+TEST_F(Capture, ManyFramesFitInAFewOpenFiles)
+{
+    // Each file written gives back every descriptor it took: a hundred frames under a limit of 64 open files (the
+    // capture itself holds a dozen), where a leak of one a file runs out half-way.
+    fs::path out = MakeFolder("descriptors");
+    struct rlimit limit = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const struct rlimit usual = limit;
+    limit.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    Finished run = RunProgram({kCapture, "--frames", "1-100", "--png", out.string()}, data);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &usual), 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> names = FileNames(out);
+    EXPECT_EQ(names.size(), 100u) << (names.empty() ? "none" : "the last: " + names.back());
+    EXPECT_EQ(ReadFile(out / "frame-000100.png").substr(1, 3), "PNG");
+    fs::remove_all(out);
+}
+
 TEST_F(Capture, DataFromAnotherFolderAndOutputsBesideTheCaller)
 {
     fs::path caller = MakeFolder("caller");
