@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ protected:
     HDC dc = nullptr;
     HGLRC context = nullptr;
     Display* x11 = nullptr;
+    GLuint demoTexture = 0;
     int screenWidth = 0, screenHeight = 0;
 
     void SetUp() override
@@ -63,9 +65,12 @@ protected:
         dc = GetDC(window);
         ASSERT_TRUE(SetLayerPixelFormat(dc, 16, 16, 1));
         ASSERT_TRUE(MakeContextCurrent(dc, &context));
+        LeaveTheDemosState();
     }
     void TearDown() override
     {
+        if (demoTexture)
+            glDeleteTextures(1, &demoTexture);
         wglMakeCurrent(nullptr, nullptr);
         if (context)
             wglDeleteContext(context);
@@ -75,6 +80,36 @@ protected:
         UnregisterClassA("Present", GetModuleHandleA(nullptr));
         if (x11)
             XCloseDisplay(x11);
+    }
+    // Leaves the state that the demo's frames leave for the swap: the caption's colour, lighting, additive blending,
+    // a dim texture bound and texturing on, so that a picture drawn with any of it still in force shows wrong.
+    void LeaveTheDemosState()
+    {
+        const GLubyte dim[2 * 2 * 3] = {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40};
+        glGenTextures(1, &demoTexture);
+        glBindTexture(GL_TEXTURE_2D, demoTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, dim);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        const GLfloat floorMaterial[4] = {1.0f, 1.0f, 1.0f, 0.7f};
+        glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, floorMaterial);
+        glColor3f(1.0f, 0.0f, 0.5f);
+    }
+    // Waits until the X server has done everything the layer asked of it so far: a frame shown is then on the screen.
+    void WaitForTheServer()
+    {
+        glFinish();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info));
+        XSync(info.info.x11.display, False);
+        XSync(x11, False);
     }
     // The X window behind the demo's window.
     Window NativeX11Window()
@@ -164,13 +199,23 @@ TEST_F(Present, EachFrameIsScaledToTheWindowsSizeOnTheServerAtThatMoment)
 
 TEST_F(Present, FramesWaitForTheWindowToCoverTheScreenThenShowInTheWindowAsItIs)
 {
+    const auto shownAt = std::chrono::steady_clock::now();
     ShowWindow(window, SW_SHOW);
-    // A window that does not cover the screen, as under a window manager that has not acted yet: nothing is shown.
+    // A window that does not cover the screen, as under a window manager that has not acted yet: nothing is shown,
+    // by any frame of the first half second (the layer waits far longer for the cover), each seen once the server
+    // has it.
     XResizeWindow(x11, NativeX11Window(), 320, 240);
     XSync(x11, False);
-    PaintQuarters();
-    ASSERT_TRUE(SwapBuffers(dc));
-    EXPECT_NE(ScreenPixel(80, 60), 0x0000FFul) << "a frame was shown before the window covered the screen";
+    int early = 0;
+    while (std::chrono::steady_clock::now() - shownAt < std::chrono::milliseconds(500)) {
+        PaintQuarters();
+        ASSERT_TRUE(SwapBuffers(dc));
+        WaitForTheServer();
+        ++early;
+        ASSERT_NE(ScreenPixel(80, 60), 0x0000FFul)
+            << "frame " << early << " was shown before the window covered the screen";
+    }
+    EXPECT_GE(early, 2) << "the swaps of the first half second";
     // When it never comes to cover the screen, the picture is shown in the window as it is, after a while.
     bool shown = false;
     for (int frame = 0; frame < 600 && !shown; ++frame) {
