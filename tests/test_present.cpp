@@ -1,6 +1,7 @@
 // test_present.cpp -- the buffer swap in fullscreen mode: the 640 x 480 picture on the screen with its shape kept and
 // black bars, scaled to the window's size on the X server at each swap, held back until the window covers the
-// screen, and the program's GL state left as it was. Run on a 1280 x 720 screen without a window manager.
+// screen, and the program's GL state left as it was. Run without a window manager on a 1280 x 720 screen and on a
+// 1280 x 1024 one.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -161,7 +162,6 @@ protected:
 
 TEST_F(Present, TheFirstFrameCoversTheScreenWithThePictureBetweenBlackBars)
 {
-    ASSERT_LT(screenHeight * 4, screenWidth * 3) << "the bars are at the sides of a screen wider than 4:3";
     ShowWindow(window, SW_SHOW);
     // Without a window manager the layer itself has put the window over the screen.
     Window root, native = NativeX11Window();
@@ -172,12 +172,20 @@ TEST_F(Present, TheFirstFrameCoversTheScreenWithThePictureBetweenBlackBars)
               std::vector<int>({0, 0, screenWidth, screenHeight}));
     PaintQuarters();
     ASSERT_TRUE(SwapBuffers(dc));
-    int shownWidth = screenHeight * 4 / 3, bar = (screenWidth - shownWidth) / 2;
-    ExpectPictureAt(bar, 0, shownWidth, screenHeight);
-    const int barPoints[][2] = {{bar / 2, screenHeight / 2},
-                                {screenWidth - bar / 2, screenHeight / 2},
-                                {2, 2},
-                                {screenWidth - 3, screenHeight - 3}};
+    WaitForTheServer();
+    // As large as the screen takes with its 4:3 shape, in the middle: bars at the sides of a wider screen, above
+    // and below on a taller one.
+    const bool wide = screenWidth * 3 > screenHeight * 4;
+    const int shownWidth = wide ? screenHeight * 4 / 3 : screenWidth;
+    const int shownHeight = wide ? screenHeight : screenWidth * 3 / 4;
+    const int left = (screenWidth - shownWidth) / 2, top = (screenHeight - shownHeight) / 2;
+    ASSERT_GT(wide ? left : top, 8) << "the screen's shape leaves room for bars";
+    ExpectPictureAt(left, top, shownWidth, shownHeight);
+    const int barPoints[][2] = {
+        {wide ? left / 2 : screenWidth / 2, wide ? screenHeight / 2 : top / 2},
+        {wide ? screenWidth - 1 - left / 2 : screenWidth / 2, wide ? screenHeight / 2 : screenHeight - 1 - top / 2},
+        {2, 2},
+        {screenWidth - 3, screenHeight - 3}};
     for (const auto& point : barPoints)
         EXPECT_EQ(ScreenPixel(point[0], point[1]), 0ul) << "bar at " << point[0] << "," << point[1];
 }
@@ -187,6 +195,7 @@ TEST_F(Present, EachFrameIsScaledToTheWindowsSizeOnTheServerAtThatMoment)
     ShowWindow(window, SW_SHOW);
     PaintQuarters();
     ASSERT_TRUE(SwapBuffers(dc));
+    WaitForTheServer();
     // Resized behind SDL's back, which has not heard of it: the next frames fit the window as it is.
     XResizeWindow(x11, NativeX11Window(), 640, 480);
     XSync(x11, False);
@@ -194,6 +203,7 @@ TEST_F(Present, EachFrameIsScaledToTheWindowsSizeOnTheServerAtThatMoment)
         PaintQuarters();
         ASSERT_TRUE(SwapBuffers(dc));
     }
+    WaitForTheServer();
     ExpectPictureAt(0, 0, 640, 480);
 }
 
