@@ -102,6 +102,22 @@ protected:
         glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, floorMaterial);
         glColor3f(1.0f, 0.0f, 0.5f);
     }
+    // Fills the window's own back buffer with white, as one that showed something else before may hold, and goes
+    // back to drawing into the picture.
+    void SoilTheWindowsBuffer()
+    {
+        using BindFramebuffer = void (*)(GLenum, GLuint);
+        const auto bind = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+        ASSERT_NE(bind, nullptr);
+        GLint picture = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &picture);
+        ASSERT_NE(picture, 0) << "the program draws into the picture, not into the window";
+        bind(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        bind(GL_FRAMEBUFFER, static_cast<GLuint>(picture));
+    }
     // Waits until the X server has done everything the layer asked of it so far: a frame shown is then on the screen.
     void WaitForTheServer()
     {
@@ -188,6 +204,15 @@ TEST_F(Present, TheFirstFrameCoversTheScreenWithThePictureBetweenBlackBars)
         {screenWidth - 3, screenHeight - 3}};
     for (const auto& point : barPoints)
         EXPECT_EQ(ScreenPixel(point[0], point[1]), 0ul) << "bar at " << point[0] << "," << point[1];
+
+    // The bars are black whatever the window's own buffer held before the frame.
+    SoilTheWindowsBuffer();
+    PaintQuarters();
+    ASSERT_TRUE(SwapBuffers(dc));
+    WaitForTheServer();
+    ExpectPictureAt(left, top, shownWidth, shownHeight);
+    for (const auto& point : barPoints)
+        EXPECT_EQ(ScreenPixel(point[0], point[1]), 0ul) << "bar at " << point[0] << "," << point[1] << " after white";
 }
 
 TEST_F(Present, EachFrameIsScaledToTheWindowsSizeOnTheServerAtThatMoment)
