@@ -60,7 +60,8 @@ for path in /usr/games/vornazava /usr/games/vornazava-capture /usr/lib/games/vor
   $(for f in $data_files; do echo "/usr/share/games/vornazava/$f"; done) /usr/share/applications/$app_id.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
   /usr/share/icons/hicolor/48x48/apps/vornazava.png /usr/share/icons/hicolor/256x256/apps/vornazava.png \
   /usr/share/man/man6/vornazava.6.gz /usr/share/man/man6/vornazava-capture.6.gz /usr/share/doc/vornazava/copyright \
-  /usr/share/doc/vornazava/README.md.gz /usr/share/doc/vornazava/changelog.gz /usr/share/doc/vornazava/uncommitted-note.txt; do
+  /usr/share/doc/vornazava/README.md.gz /usr/share/doc/vornazava/changelog.gz \
+  /usr/share/doc/vornazava/uncommitted-note.txt; do
   grep -qxF "$path" "$work/listed" || echo "$path"
 done >"$work/lacking"
 [ ! -s "$work/lacking" ] && pass "the package holds the games layout, the menu entry, the icons, the manual pages, the README, the upstream changelog and the file not yet committed" \
