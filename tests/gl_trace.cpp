@@ -1,5 +1,5 @@
-// gl_trace.cpp -- the recorder behind gl_trace.h: each call the scene makes is linked to a __wrap_ function here
-// (the build names every __wrap_ function of this file to the linker), which writes one line and calls the real one.
+// gl_trace.cpp -- the recorder behind gl_trace.h: each call the scene makes is linked to a __wrap_ function here (most
+// made by TRACED_CALL; the build names each to the linker), which writes one line and calls the real one.
 #include "tests/gl_trace.h"
 
 #include <GL/gl.h>
@@ -170,237 +170,80 @@ std::string StopGlTrace()
 
 extern "C" {
 
+// A void call that writes its line and calls the real one: its name, its parameters, the real call's arguments, and
+// the recorded arguments as text, each list in parentheses.
+#define RECORDED_LIST(...)                                                                                             \
+    {                                                                                                                  \
+        __VA_ARGS__                                                                                                    \
+    }
+#define TRACED_CALL(name, parameters, arguments, recorded)                                                             \
+    void __real_##name parameters;                                                                                     \
+    void __wrap_##name parameters                                                                                      \
+    {                                                                                                                  \
+        Record(#name, RECORDED_LIST recorded);                                                                         \
+        __real_##name arguments;                                                                                       \
+    }
+
+TRACED_CALL(glBegin, (GLenum mode), (mode), (EnumName(mode)))
+TRACED_CALL(glEnd, (), (), ())
+TRACED_CALL(glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (Number(x), Number(y), Number(z)))
+TRACED_CALL(glTexCoord2f, (GLfloat s, GLfloat t), (s, t), (Number(s), Number(t)))
+TRACED_CALL(glNormal3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (Number(x), Number(y), Number(z)))
+TRACED_CALL(glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b), (Number(r), Number(g), Number(b)))
+TRACED_CALL(glRasterPos2f, (GLfloat x, GLfloat y), (x, y), (Number(x), Number(y)))
+TRACED_CALL(glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (Number(x), Number(y), Number(z)))
+TRACED_CALL(glRotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z), (angle, x, y, z),
+            (Number(angle), Number(x), Number(y), Number(z)))
+TRACED_CALL(glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (Number(x), Number(y), Number(z)))
+TRACED_CALL(glLoadIdentity, (), (), ())
+TRACED_CALL(glPushMatrix, (), (), ())
+TRACED_CALL(glPopMatrix, (), (), ())
+TRACED_CALL(glPushAttrib, (GLbitfield mask), (mask), (EnumName(mask)))
+TRACED_CALL(glPopAttrib, (), (), ())
+TRACED_CALL(glEnable, (GLenum cap), (cap), (EnumName(cap)))
+TRACED_CALL(glDisable, (GLenum cap), (cap), (EnumName(cap)))
+TRACED_CALL(glBlendFunc, (GLenum source, GLenum destination), (source, destination),
+            (EnumName(source), EnumName(destination)))
+TRACED_CALL(glDepthFunc, (GLenum function), (function), (EnumName(function)))
+TRACED_CALL(glDepthMask, (GLboolean flag), (flag), (Bool(flag)))
+TRACED_CALL(glColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a),
+            (Bool(r), Bool(g), Bool(b), Bool(a)))
+TRACED_CALL(glStencilFunc, (GLenum function, GLint reference, GLuint mask), (function, reference, mask),
+            (EnumName(function), std::to_string(reference), Hex(mask)))
+TRACED_CALL(glStencilOp, (GLenum fail, GLenum depthFail, GLenum pass), (fail, depthFail, pass),
+            (EnumName(fail), EnumName(depthFail), EnumName(pass)))
+TRACED_CALL(glClear, (GLbitfield mask), (mask), (ClearBits(mask)))
+TRACED_CALL(glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a),
+            (Number(r), Number(g), Number(b), Number(a)))
+TRACED_CALL(glClearDepth, (GLclampd depth), (depth), (Number(depth)))
+TRACED_CALL(glShadeModel, (GLenum mode), (mode), (EnumName(mode)))
+TRACED_CALL(glHint, (GLenum target, GLenum mode), (target, mode), (EnumName(target), EnumName(mode)))
+TRACED_CALL(glLightfv, (GLenum light, GLenum name, const GLfloat* values), (light, name, values),
+            (EnumName(light), EnumName(name), Floats(values, ParameterFloats(name))))
+TRACED_CALL(glMaterialfv, (GLenum face, GLenum name, const GLfloat* values), (face, name, values),
+            (EnumName(face), EnumName(name), Floats(values, ParameterFloats(name))))
+TRACED_CALL(glBindTexture, (GLenum target, GLuint texture), (target, texture),
+            (EnumName(target), std::to_string(texture)))
+TRACED_CALL(glTexParameteri, (GLenum target, GLenum name, GLint value), (target, name, value),
+            (EnumName(target), EnumName(name), EnumName(static_cast<GLenum>(value))))
+TRACED_CALL(glPixelStorei, (GLenum name, GLint value), (name, value), (EnumName(name), std::to_string(value)))
+TRACED_CALL(gluLookAt,
+            (GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,
+             GLdouble upX, GLdouble upY, GLdouble upZ),
+            (eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ),
+            (Number(eyeX), Number(eyeY), Number(eyeZ), Number(centreX), Number(centreY), Number(centreZ), Number(upX),
+             Number(upY), Number(upZ)))
+TRACED_CALL(glDeleteLists, (GLuint list, GLsizei range), (list, range), (std::to_string(list), std::to_string(range)))
+TRACED_CALL(glListBase, (GLuint base), (base), (std::to_string(static_cast<GLint>(base))))
+
 // The real calls, which the linker gives these names.
-void __real_glBegin(GLenum mode);
-void __real_glEnd(void);
-void __real_glVertex3f(GLfloat x, GLfloat y, GLfloat z);
-void __real_glTexCoord2f(GLfloat s, GLfloat t);
-void __real_glNormal3f(GLfloat x, GLfloat y, GLfloat z);
-void __real_glColor3f(GLfloat r, GLfloat g, GLfloat b);
-void __real_glRasterPos2f(GLfloat x, GLfloat y);
-void __real_glTranslatef(GLfloat x, GLfloat y, GLfloat z);
-void __real_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
-void __real_glScalef(GLfloat x, GLfloat y, GLfloat z);
-void __real_glLoadIdentity(void);
-void __real_glPushMatrix(void);
-void __real_glPopMatrix(void);
-void __real_glPushAttrib(GLbitfield mask);
-void __real_glPopAttrib(void);
-void __real_glEnable(GLenum cap);
-void __real_glDisable(GLenum cap);
-void __real_glBlendFunc(GLenum source, GLenum destination);
-void __real_glDepthFunc(GLenum function);
-void __real_glDepthMask(GLboolean flag);
-void __real_glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
-void __real_glStencilFunc(GLenum function, GLint reference, GLuint mask);
-void __real_glStencilOp(GLenum fail, GLenum depthFail, GLenum pass);
-void __real_glClear(GLbitfield mask);
-void __real_glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
-void __real_glClearDepth(GLclampd depth);
-void __real_glShadeModel(GLenum mode);
-void __real_glHint(GLenum target, GLenum mode);
-void __real_glLightfv(GLenum light, GLenum name, const GLfloat* values);
-void __real_glMaterialfv(GLenum face, GLenum name, const GLfloat* values);
-void __real_glBindTexture(GLenum target, GLuint texture);
 void __real_glGenTextures(GLsizei count, GLuint* textures);
-void __real_glTexParameteri(GLenum target, GLenum name, GLint value);
-void __real_glPixelStorei(GLenum name, GLint value);
 void __real_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                          GLenum format, GLenum type, const GLvoid* pixels);
 GLint __real_gluBuild2DMipmaps(GLenum target, GLint components, GLint width, GLint height, GLenum format, GLenum type,
                                const void* pixels);
-void __real_gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,
-                      GLdouble upX, GLdouble upY, GLdouble upZ);
 GLuint __real_glGenLists(GLsizei range);
-void __real_glDeleteLists(GLuint list, GLsizei range);
-void __real_glListBase(GLuint base);
 void __real_glCallLists(GLsizei count, GLenum type, const GLvoid* lists);
-
-void __wrap_glBegin(GLenum mode)
-{
-    Record("glBegin", {EnumName(mode)});
-    __real_glBegin(mode);
-}
-
-void __wrap_glEnd(void)
-{
-    Record("glEnd", {});
-    __real_glEnd();
-}
-
-void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z)
-{
-    Record("glVertex3f", {Number(x), Number(y), Number(z)});
-    __real_glVertex3f(x, y, z);
-}
-
-void __wrap_glTexCoord2f(GLfloat s, GLfloat t)
-{
-    Record("glTexCoord2f", {Number(s), Number(t)});
-    __real_glTexCoord2f(s, t);
-}
-
-void __wrap_glNormal3f(GLfloat x, GLfloat y, GLfloat z)
-{
-    Record("glNormal3f", {Number(x), Number(y), Number(z)});
-    __real_glNormal3f(x, y, z);
-}
-
-void __wrap_glColor3f(GLfloat r, GLfloat g, GLfloat b)
-{
-    Record("glColor3f", {Number(r), Number(g), Number(b)});
-    __real_glColor3f(r, g, b);
-}
-
-void __wrap_glRasterPos2f(GLfloat x, GLfloat y)
-{
-    Record("glRasterPos2f", {Number(x), Number(y)});
-    __real_glRasterPos2f(x, y);
-}
-
-void __wrap_glTranslatef(GLfloat x, GLfloat y, GLfloat z)
-{
-    Record("glTranslatef", {Number(x), Number(y), Number(z)});
-    __real_glTranslatef(x, y, z);
-}
-
-void __wrap_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
-{
-    Record("glRotatef", {Number(angle), Number(x), Number(y), Number(z)});
-    __real_glRotatef(angle, x, y, z);
-}
-
-void __wrap_glScalef(GLfloat x, GLfloat y, GLfloat z)
-{
-    Record("glScalef", {Number(x), Number(y), Number(z)});
-    __real_glScalef(x, y, z);
-}
-
-void __wrap_glLoadIdentity(void)
-{
-    Record("glLoadIdentity", {});
-    __real_glLoadIdentity();
-}
-
-void __wrap_glPushMatrix(void)
-{
-    Record("glPushMatrix", {});
-    __real_glPushMatrix();
-}
-
-void __wrap_glPopMatrix(void)
-{
-    Record("glPopMatrix", {});
-    __real_glPopMatrix();
-}
-
-void __wrap_glPushAttrib(GLbitfield mask)
-{
-    Record("glPushAttrib", {EnumName(mask)});
-    __real_glPushAttrib(mask);
-}
-
-void __wrap_glPopAttrib(void)
-{
-    Record("glPopAttrib", {});
-    __real_glPopAttrib();
-}
-
-void __wrap_glEnable(GLenum cap)
-{
-    Record("glEnable", {EnumName(cap)});
-    __real_glEnable(cap);
-}
-
-void __wrap_glDisable(GLenum cap)
-{
-    Record("glDisable", {EnumName(cap)});
-    __real_glDisable(cap);
-}
-
-void __wrap_glBlendFunc(GLenum source, GLenum destination)
-{
-    Record("glBlendFunc", {EnumName(source), EnumName(destination)});
-    __real_glBlendFunc(source, destination);
-}
-
-void __wrap_glDepthFunc(GLenum function)
-{
-    Record("glDepthFunc", {EnumName(function)});
-    __real_glDepthFunc(function);
-}
-
-void __wrap_glDepthMask(GLboolean flag)
-{
-    Record("glDepthMask", {Bool(flag)});
-    __real_glDepthMask(flag);
-}
-
-void __wrap_glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
-{
-    Record("glColorMask", {Bool(r), Bool(g), Bool(b), Bool(a)});
-    __real_glColorMask(r, g, b, a);
-}
-
-void __wrap_glStencilFunc(GLenum function, GLint reference, GLuint mask)
-{
-    Record("glStencilFunc", {EnumName(function), std::to_string(reference), Hex(mask)});
-    __real_glStencilFunc(function, reference, mask);
-}
-
-void __wrap_glStencilOp(GLenum fail, GLenum depthFail, GLenum pass)
-{
-    Record("glStencilOp", {EnumName(fail), EnumName(depthFail), EnumName(pass)});
-    __real_glStencilOp(fail, depthFail, pass);
-}
-
-void __wrap_glClear(GLbitfield mask)
-{
-    Record("glClear", {ClearBits(mask)});
-    __real_glClear(mask);
-}
-
-void __wrap_glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
-{
-    Record("glClearColor", {Number(r), Number(g), Number(b), Number(a)});
-    __real_glClearColor(r, g, b, a);
-}
-
-void __wrap_glClearDepth(GLclampd depth)
-{
-    Record("glClearDepth", {Number(depth)});
-    __real_glClearDepth(depth);
-}
-
-void __wrap_glShadeModel(GLenum mode)
-{
-    Record("glShadeModel", {EnumName(mode)});
-    __real_glShadeModel(mode);
-}
-
-void __wrap_glHint(GLenum target, GLenum mode)
-{
-    Record("glHint", {EnumName(target), EnumName(mode)});
-    __real_glHint(target, mode);
-}
-
-void __wrap_glLightfv(GLenum light, GLenum name, const GLfloat* values)
-{
-    Record("glLightfv", {EnumName(light), EnumName(name), Floats(values, ParameterFloats(name))});
-    __real_glLightfv(light, name, values);
-}
-
-void __wrap_glMaterialfv(GLenum face, GLenum name, const GLfloat* values)
-{
-    Record("glMaterialfv", {EnumName(face), EnumName(name), Floats(values, ParameterFloats(name))});
-    __real_glMaterialfv(face, name, values);
-}
-
-void __wrap_glBindTexture(GLenum target, GLuint texture)
-{
-    Record("glBindTexture", {EnumName(target), std::to_string(texture)});
-    __real_glBindTexture(target, texture);
-}
 
 void __wrap_glGenTextures(GLsizei count, GLuint* textures)
 {
@@ -409,18 +252,6 @@ void __wrap_glGenTextures(GLsizei count, GLuint* textures)
     for (GLsizei i = 0; i < count; ++i)
         names += (i ? " " : "") + std::to_string(textures[i]);
     Record("glGenTextures", {std::to_string(count), "->", names});
-}
-
-void __wrap_glTexParameteri(GLenum target, GLenum name, GLint value)
-{
-    Record("glTexParameteri", {EnumName(target), EnumName(name), EnumName(static_cast<GLenum>(value))});
-    __real_glTexParameteri(target, name, value);
-}
-
-void __wrap_glPixelStorei(GLenum name, GLint value)
-{
-    Record("glPixelStorei", {EnumName(name), std::to_string(value)});
-    __real_glPixelStorei(name, value);
 }
 
 // The bytes of an RGB picture of unsigned bytes under the unpack alignment in force.
@@ -432,12 +263,18 @@ static size_t PictureBytes(GLsizei width, GLsizei height)
     return row * static_cast<size_t>(height);
 }
 
+// The fingerprint of an upload's pixels, or "?" for a kind of pixels the scene does not upload.
+static std::string PixelsText(GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels)
+{
+    return format == GL_RGB && type == GL_UNSIGNED_BYTE && pixels
+               ? Hex(Fingerprint(pixels, PictureBytes(width, height)))
+               : "?";
+}
+
 void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                          GLenum format, GLenum type, const GLvoid* pixels)
 {
-    const std::string pixelsText = format == GL_RGB && type == GL_UNSIGNED_BYTE && pixels
-                                       ? Hex(Fingerprint(pixels, PictureBytes(width, height)))
-                                       : "?";
+    const std::string pixelsText = PixelsText(width, height, format, type, pixels);
     Record("glTexImage2D",
            {EnumName(target), std::to_string(level), std::to_string(internalFormat), std::to_string(width),
             std::to_string(height), std::to_string(border), EnumName(format), EnumName(type), "pixels:" + pixelsText});
@@ -447,20 +284,10 @@ void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsiz
 GLint __wrap_gluBuild2DMipmaps(GLenum target, GLint components, GLint width, GLint height, GLenum format, GLenum type,
                                const void* pixels)
 {
-    const std::string pixelsText = format == GL_RGB && type == GL_UNSIGNED_BYTE && pixels
-                                       ? Hex(Fingerprint(pixels, PictureBytes(width, height)))
-                                       : "?";
+    const std::string pixelsText = PixelsText(width, height, format, type, pixels);
     Record("gluBuild2DMipmaps", {EnumName(target), std::to_string(components), std::to_string(width),
                                  std::to_string(height), EnumName(format), EnumName(type), "pixels:" + pixelsText});
     return __real_gluBuild2DMipmaps(target, components, width, height, format, type, pixels);
-}
-
-void __wrap_gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,
-                      GLdouble upX, GLdouble upY, GLdouble upZ)
-{
-    Record("gluLookAt", {Number(eyeX), Number(eyeY), Number(eyeZ), Number(centreX), Number(centreY), Number(centreZ),
-                         Number(upX), Number(upY), Number(upZ)});
-    __real_gluLookAt(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
 }
 
 GLuint __wrap_glGenLists(GLsizei range)
@@ -468,18 +295,6 @@ GLuint __wrap_glGenLists(GLsizei range)
     const GLuint first = __real_glGenLists(range);
     Record("glGenLists", {std::to_string(range), "->", std::to_string(first)});
     return first;
-}
-
-void __wrap_glDeleteLists(GLuint list, GLsizei range)
-{
-    Record("glDeleteLists", {std::to_string(list), std::to_string(range)});
-    __real_glDeleteLists(list, range);
-}
-
-void __wrap_glListBase(GLuint base)
-{
-    Record("glListBase", {std::to_string(static_cast<GLint>(base))});
-    __real_glListBase(base);
 }
 
 void __wrap_glCallLists(GLsizei count, GLenum type, const GLvoid* lists)

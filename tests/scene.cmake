@@ -8,14 +8,14 @@ if(TARGET vornazava-assets)
   add_dependencies(test_scene_gl vornazava-assets)
 endif()
 # The set-up's and some frames' GL calls against the traces kept in tests/traces/ (`make traces` records them again):
-# every call named by a __wrap_ function of the recorder is linked to it.
+# every call named by a __wrap_ function or a TRACED_CALL line of the recorder is linked to it.
 vz_test(test_scene_trace SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_scene_trace.cpp ${CMAKE_CURRENT_SOURCE_DIR}/gl_trace.cpp
         LIBS scene PkgConfig::SDL2 TIMEOUT 60)
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/gl_trace.cpp VZ_TRACE_SOURCE)
-string(REGEX MATCHALL "__wrap_[A-Za-z0-9_]+[(\"]" VZ_TRACE_WRAPS "${VZ_TRACE_SOURCE}")
+string(REGEX MATCHALL "(__wrap_[A-Za-z0-9_]+[(\"]|TRACED_CALL\\(glu?[A-Z][A-Za-z0-9]*,)" VZ_TRACE_WRAPS "${VZ_TRACE_SOURCE}")
 set(VZ_TRACED_CALLS "")
 foreach(wrap ${VZ_TRACE_WRAPS})
-  string(REGEX REPLACE "^__wrap_([A-Za-z0-9_]+).$" "\\1" call "${wrap}")
+  string(REGEX REPLACE "^(__wrap_|TRACED_CALL\\()([A-Za-z0-9_]+).$" "\\2" call "${wrap}")
   list(APPEND VZ_TRACED_CALLS ${call})
   target_link_options(test_scene_trace PRIVATE "LINKER:--wrap=${call}")
 endforeach()
