@@ -52,6 +52,8 @@ TEST(Mp4Layout, OnlyFilesWrittenToTheirEndWithTheirIndexPass)
         {"no index: the end was never written", start + Box("mdat", 5000, 0), "no index"},
         {"cut inside a box header", start + Box("moov", 700) + Box("mdat", 30) + std::string(3, '\0'),
          "inside a box header"},
+        {"cut inside a 64-bit box header", start + Box("moov", 700) + std::string("\0\0\0\1mdat\0\0\0\0", 12),
+         "inside a box header"},
         {"a box smaller than its header", start + Box("moov", 0, 4), "cut short inside its \"moov\" box"},
         {"no media", start + Box("moov", 700), "no media"},
         {"empty", "", "no index"},
