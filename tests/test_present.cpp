@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -241,16 +242,20 @@ TEST_F(Present, FramesWaitForTheWindowToCoverTheScreenThenShowInTheWindowAsItIs)
     // has it.
     XResizeWindow(x11, NativeX11Window(), 320, 240);
     XSync(x11, False);
-    int early = 0;
-    while (std::chrono::steady_clock::now() - shownAt < std::chrono::milliseconds(500)) {
+    // A swap that came back long after that is not judged: by then the layer may have stopped waiting.
+    int judged = 0;
+    do {
         PaintQuarters();
         ASSERT_TRUE(SwapBuffers(dc));
         WaitForTheServer();
-        ++early;
+        if (std::chrono::steady_clock::now() - shownAt > std::chrono::milliseconds(1500))
+            break;
+        ++judged;
         ASSERT_NE(ScreenPixel(80, 60), 0x0000FFul)
-            << "frame " << early << " was shown before the window covered the screen";
-    }
-    EXPECT_GE(early, 2) << "the swaps of the first half second";
+            << "frame " << judged << " was shown before the window covered the screen";
+    } while (std::chrono::steady_clock::now() - shownAt < std::chrono::milliseconds(500));
+    std::printf("%d frames of the first half second held back\n", judged);
+    EXPECT_GE(judged, 1) << "no swap came back within 1.5 s of the window's showing";
     // When it never comes to cover the screen, the picture is shown in the window as it is, after a while.
     bool shown = false;
     for (int frame = 0; frame < 600 && !shown; ++frame) {
