@@ -77,6 +77,7 @@ protected:
     {
         ASSERT_FALSE(assetFolder.empty()) << "the asset maker did not make the demo's data";
         ASSERT_TRUE(OpenTestContext(&context));
+        glViewport(0, 0, 8, 6);  // only the calls are kept: the frames are drawn into a few pixels, and soon
     }
 
     void TearDown() override
