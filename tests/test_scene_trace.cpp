@@ -101,7 +101,8 @@ protected:
         const std::string path = TracePath(std::string(VZ_SOURCE_DIR) + "/tests/traces", name);
         const std::string kept = ReadWhole(path);
         ASSERT_FALSE(kept.empty()) << path << " is missing or empty";
-        EXPECT_EQ(FirstDifference(recorded, kept), "") << name;
+        const std::string difference = FirstDifference(recorded, kept);
+        EXPECT_TRUE(difference.empty()) << name << ": " << difference;
     }
 
     static std::string assetFolder;
