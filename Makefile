@@ -149,10 +149,10 @@ traces: configure
 	@$(call BUILD_TARGETS,test_scene_trace vornazava-assets)
 	@VZ_RECORD_TRACES="$(CURDIR)/tests/traces" bash tests/with-display.sh -- $(BUILD)/test_scene_trace \
 	  --gtest_filter='SceneTraceTest.*' >/dev/null || { echo "The traces could not be recorded." >&2; exit 1; }
-	@if git rev-parse --git-dir >/dev/null 2>&1; then \
-	  git --no-pager diff --stat -- tests/traces; git --no-pager diff -- tests/traces; \
-	  git status --short -- tests/traces | grep '^??' || true; \
-	else echo "Recorded into tests/traces/."; fi
+	@if ! git rev-parse --git-dir >/dev/null 2>&1; then echo "Recorded into tests/traces/."; \
+	elif [ -z "$$(git status --porcelain -- tests/traces)" ]; then echo "The traces are as kept in tests/traces/."; \
+	else git --no-pager diff --stat -- tests/traces; git --no-pager diff -- tests/traces; \
+	  git status --short -- tests/traces | grep '^??' || true; fi
 
 # Runs every benchmark of the release build, the BMP reader's included, and prints one table (a few minutes).
 bench: build assets
