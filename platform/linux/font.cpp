@@ -42,23 +42,23 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
 {
     if (height == 0)
-        LayerRefuse("CreateFontA", "default height");
+        RefuseArgument("CreateFontA", "default height");
     if (width != 0 || escapement != 0 || orientation != 0)
-        LayerRefuse("CreateFontA", "width, escapement or orientation");
+        RefuseArgument("CreateFontA", "width, escapement or orientation");
     if (underline || strikeOut)
-        LayerRefuse("CreateFontA", "underline or strike-out");
+        RefuseArgument("CreateFontA", "underline or strike-out");
     if (weight < 0 || weight > 1000)
-        LayerRefuse("CreateFontA", "weight");
+        RefuseArgument("CreateFontA", "weight");
     if (charSet != ANSI_CHARSET)
-        LayerRefuse("CreateFontA", "character set (only ANSI_CHARSET)");
+        RefuseArgument("CreateFontA", "character set (only ANSI_CHARSET)");
     if (outPrecision != OUT_TT_PRECIS)
-        LayerRefuse("CreateFontA", "output precision (only OUT_TT_PRECIS)");
+        RefuseArgument("CreateFontA", "output precision (only OUT_TT_PRECIS)");
     if (clipPrecision != CLIP_DEFAULT_PRECIS)
-        LayerRefuse("CreateFontA", "clipping precision");
+        RefuseArgument("CreateFontA", "clipping precision");
     if (quality != ANTIALIASED_QUALITY)
-        LayerRefuse("CreateFontA", "quality (only ANTIALIASED_QUALITY)");
+        RefuseArgument("CreateFontA", "quality (only ANTIALIASED_QUALITY)");
     if (pitchAndFamily != (FF_DONTCARE | DEFAULT_PITCH))
-        LayerRefuse("CreateFontA", "pitch or family (only FF_DONTCARE | DEFAULT_PITCH)");
+        RefuseArgument("CreateFontA", "pitch or family (only FF_DONTCARE | DEFAULT_PITCH)");
 
     FontRequest* font = new FontRequest{height, weight == FW_DONTCARE ? FW_NORMAL : weight, italic != 0,
                                         faceName ? faceName : ""};
@@ -215,7 +215,7 @@ static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, 
 BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
     if (count == 0 || first > 127 || count > 128 - first)
-        LayerRefuse("wglUseFontBitmapsA", "character range");
+        RefuseArgument("wglUseFontBitmapsA", "character range");
     if (!dc || !SDL_GL_GetCurrentContext())
         return FALSE;
     auto entry = gdi.selected.find(dc);
