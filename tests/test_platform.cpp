@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/seams.h"
 #include "platform/win32.h"
@@ -130,6 +133,29 @@ TEST(ScreenSaver, StaysOffOnlyWhileTheWindowSwallowsTheRequest)
     }
 }
 
+// The display variables as they are (a missing one as null), for RestoreDisplayVariables.
+using DisplayVariables = std::vector<std::pair<std::string, std::optional<std::string>>>;
+DisplayVariables KeepDisplayVariables()
+{
+    DisplayVariables kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+        const char* value = std::getenv(name);
+        kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    return kept;
+}
+
+// Puts the display variables back as they were kept.
+void RestoreDisplayVariables(const DisplayVariables& kept)
+{
+    for (const auto& variable : kept) {
+        if (variable.second)
+            setenv(variable.first.c_str(), variable.second->c_str(), 1);
+        else
+            unsetenv(variable.first.c_str());
+    }
+}
+
 // Makes a Unix socket bound at the path, listening (taking connections) or not (refusing them, as one left behind by a
 // compositor that is gone); its descriptor, -1 when it cannot be made.
 int MakeSocketAt(const std::string& path, bool listening)
@@ -173,8 +199,7 @@ TEST(MessageBoxes, ABoxZenityCannotShowGoesToStandardError)
 {
     if (system("command -v zenity >/dev/null") != 0)
         GTEST_SKIP() << "zenity is not installed";
-    std::string display = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "";
-    std::string runtime = SDL_getenv("XDG_RUNTIME_DIR") ? SDL_getenv("XDG_RUNTIME_DIR") : "";
+    DisplayVariables kept = KeepDisplayVariables();
     char folder[] = "/tmp/vz-gtk-refuses.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     // a socket that takes connections and never speaks Wayland
@@ -192,11 +217,7 @@ TEST(MessageBoxes, ABoxZenityCannotShowGoesToStandardError)
     close(fd);
     unlink(listening.c_str());
     rmdir(folder);
-    unsetenv("WAYLAND_DISPLAY");
-    if (!runtime.empty())
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    if (!display.empty())
-        setenv("DISPLAY", display.c_str(), 1);
+    RestoreDisplayVariables(kept);
     EXPECT_EQ(yes, IDYES);
     EXPECT_EQ(ok, IDOK);
     EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"
