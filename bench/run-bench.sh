@@ -180,6 +180,9 @@ read -r m lo hi n < <(values "$out/capture" video_one_frame_s | summary)
 report_row "  of which a one-frame video takes (start-up, the tune's file, ffmpeg's start and end)" \
   "$(shown "$m" "$lo" "$hi" " s")" "$n runs, one after each pair"
 
+# The capture's memory with many frames drawn between two written ones.
+bash "$here/capture_memory.sh" "$build"
+
 echo "-- frames, memory and processor time (640 x 480 window)"
 paced_fps=$(value "$out/frame" paced_fps); refresh_hz=$(value "$out/frame" refresh_hz)
 paced_ratio=$(awk -v a="${paced_fps:-0}" -v b="${refresh_hz:-0}" 'BEGIN { if (b) printf "%.3f", a / b; else printf "-" }')

@@ -3,6 +3,8 @@
 # up or while the demo runs in a window or fullscreen, a Wayland compositor killed while zenity's start question is up
 # or while the demo runs. Each time the demo must end within 2 s with status 1 and one line saying that the display
 # connection was lost: no hang, no abort, nothing of it left running. Five kills in each mode, TERM and KILL in turn.
+# Then a display server that stops answering (kill -STOP) in each of those modes: SIGTERM or SIGINT to the demo must
+# still end it within 2 s, with the status of a quit (0) and nothing of it left running.
 # Usage: display_lost.sh BUILD_DIR   (run through with-display.sh --wm: weston runs nested in that display, fullscreen)
 set -u
 . "$(dirname "$0")/script_lib.sh"
@@ -54,6 +56,9 @@ group_ended() { [ -z "$(running_in_group "$1")" ]; }
 # True when a window manager runs on the X display $1.
 has_window_manager() { DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# True when the window titled $1 is mapped and viewable.
+window_viewable() { local id; id=$(window_id "$1") && [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; }
+
 # True when the demo has made its GL context: Mesa's driver is loaded.
 has_context() { grep -q -e swrast_dri -e libgallium -e llvmpipe "/proc/$pid/maps" 2>/dev/null; }
 
@@ -77,73 +82,123 @@ kill_server_and_judge() {
   wm= pid=
 }
 
-# X11: the start question up, the window (the question answered No) or fullscreen (Yes), then the X server killed.
-for mode in "start question" windowed fullscreen; do
-  key=Escape title="VORNAZAVA2006 Demo"
-  [ "$mode" = fullscreen ] && key=Return
-  [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
-  for signal in "${signals[@]}"; do
-    if ! start_x_server; then
-      fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
-      continue
-    fi
-    export DISPLAY=$server_display
-    start_in "$run" "$demo"
-    if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
-      sleep 0.5
-      kill_server_and_judge "$signal" "X11, $mode"
-    else
-      fail "X11 $mode: no \"$title\" window"
-      kill -KILL -- -"$pid" 2>/dev/null
-      kill "$wm" "$server" 2>/dev/null
-      wait 2>/dev/null
-    fi
-    export DISPLAY=$outer_display
+# X11: the start question up, the window (the question answered No) or fullscreen (Yes), then the judge $1 (which
+# ends or stops the server) once for each signal after it.
+x11_trials() {
+  local judge=$1 mode key title signal
+  shift
+  for mode in "start question" windowed fullscreen; do
+    key=Escape title="VORNAZAVA2006 Demo"
+    [ "$mode" = fullscreen ] && key=Return
+    [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
+    for signal in "$@"; do
+      if ! start_x_server; then
+        fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
+        continue
+      fi
+      export DISPLAY=$server_display
+      start_in "$run" "$demo"
+      if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
+        # the box on the screen, or the demo's frames in its window
+        if [ -z "$key" ]; then
+          wait_until 300 window_viewable "$title" || fail "X11 $mode: the box was never on the screen"
+        else
+          wait_until 100 window_animates "$title" || fail "X11 $mode: no frames came"
+        fi
+        "$judge" "$signal" "X11, $mode"
+      else
+        fail "X11 $mode: no \"$title\" window"
+        kill -KILL -- -"$pid" 2>/dev/null
+        kill "$wm" "$server" 2>/dev/null
+        wait 2>/dev/null
+      fi
+      export DISPLAY=$outer_display
+    done
   done
-done
+}
 
 # Answers zenity's start question with Escape (No) through weston's window, which has the keyboard; pressed again
 # while zenity is still there, as it may not have mapped its box yet.
 answer_zenity() {
   local try
-  for try in 1 2 3 4 5; do
-    sleep 1
+  for try in 1 2 3 4 5 6 7 8 9 10; do
     press Escape
-    wait_until 20 fails pgrep -P "$pid" -x zenity && return 0
+    wait_until 10 fails pgrep -P "$pid" -x zenity && return 0
   done
   return 1
 }
 
-# Wayland: the compositor killed while zenity shows the start question, or once the demo runs (the question answered
-# No, and the demo's window open).
+# Wayland: zenity showing the start question, or the demo running (the question answered No, and the demo's window
+# open), then the judge $1 once for each signal after it.
 n=0
-for mode in "start question" running; do
-  for signal in "${signals[@]}"; do
-    n=$((n + 1))
-    if ! start_compositor "$n"; then
-      fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
-      continue
-    fi
-    export WAYLAND_DISPLAY=$socket
-    unset DISPLAY
-    start_in "$run" "$demo"
-    export DISPLAY=$outer_display
-    unset WAYLAND_DISPLAY
-    if wait_until 100 pgrep -P "$pid" -x zenity; then
-      if [ "$mode" = running ]; then
-        answer_zenity || fail "Wayland: zenity did not take the Escape key"
-        wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
+wayland_trials() {
+  local judge=$1 mode signal before
+  shift
+  for mode in "start question" running; do
+    for signal in "$@"; do
+      n=$((n + 1))
+      if ! start_compositor "$n"; then
+        fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
+        continue
       fi
-      sleep 0.5
-      kill_server_and_judge "$signal" "Wayland, $mode"
-    else
-      fail "Wayland $mode: no start question from zenity"
-      kill -KILL -- -"$pid" 2>/dev/null
-      kill "$server" 2>/dev/null
-      wait 2>/dev/null
-    fi
+      # weston's output before the demo, once weston has drawn it: the box changes it
+      wait_until 100 window_settled root
+      before=$(window_sum root)
+      export WAYLAND_DISPLAY=$socket
+      unset DISPLAY
+      start_in "$run" "$demo"
+      export DISPLAY=$outer_display
+      unset WAYLAND_DISPLAY
+      if wait_until 100 pgrep -P "$pid" -x zenity; then
+        if [ "$mode" = running ]; then
+          answer_zenity || fail "Wayland: zenity did not take the Escape key"
+          wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
+          wait_until 100 window_moves root || fail "Wayland: no frames came"
+        else
+          wait_until 100 window_changed root "$before" || fail "Wayland: the box was never on the screen"
+        fi
+        "$judge" "$signal" "Wayland, $mode"
+      else
+        fail "Wayland $mode: no start question from zenity"
+        kill -KILL -- -"$pid" 2>/dev/null
+        kill "$server" 2>/dev/null
+        wait 2>/dev/null
+      fi
+    done
   done
-done
+}
+
+# Stops the display server, sends the demo signal $1 and judges how the demo ($pid) ends; $2 names the case.
+stop_server_and_judge() {
+  local signal=$1 name=$2 left started ended took
+  kill -STOP "$server"
+  started=$(date +%s%N)
+  kill -s "$signal" "$pid"
+  wait_end 100 || { kill -KILL -- -"$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+  ended=$(date +%s%N)
+  took=$(( (ended - started) / 1000000 ))
+  wait_until 10 group_ended "$pid"
+  left=$(running_in_group "$pid")
+  # the demo's bound is 2 s; the check's is wider, for a loaded machine, and far from a demo that never ends
+  if [ "$status" = 0 ] && [ "$took" -lt 5000 ] && [ -z "$left" ]; then
+    pass "$name, server stopped, demo sent $signal: exit 0 after $took ms"
+  else
+    fail "$name, server stopped, demo sent $signal: exit $status after $took ms, said" \
+      "\"$(grep -v '^CRITICAL: ' "$work/err" | paste -sd'|')\"${left:+, left running: $left}"
+  fi
+  [ -n "$left" ] && kill -KILL -- -"$pid" 2>/dev/null
+  kill -CONT "$server"
+  kill "$server" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  wait "$server" 2>/dev/null
+  wm= pid=
+}
+
+# The servers killed, TERM and KILL in turn; then stopped, with the demo sent TERM or INT.
+x11_trials kill_server_and_judge "${signals[@]}"
+wayland_trials kill_server_and_judge "${signals[@]}"
+x11_trials stop_server_and_judge TERM INT
+wayland_trials stop_server_and_judge TERM
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -9,8 +9,11 @@ vz_script_test(demo_run_wm demo_run.sh WM)
 vz_script_test(demo_run_bare demo_run.sh TIMEOUT 60)
 vz_script_test(message_boxes message_boxes.sh WM)
 vz_script_test(damaged_data damaged_data.sh WM TIMEOUT 240)
-vz_script_test(display_lost display_lost.sh WM TIMEOUT 300)
+vz_script_test(display_lost display_lost.sh WM TIMEOUT 420)
 # The window's icon: the installed one, else the build's picture of the tree's SVG.
 vz_script_test(window_icon window_icon.sh WM TIMEOUT 90)
+# Every box shows that icon too, with a window manager and without one.
+vz_script_test(box_icon_wm box_icon.sh WM TIMEOUT 90)
+vz_script_test(box_icon_bare box_icon.sh TIMEOUT 90)
 # The command line: help, version, the start question answered beforehand, other words ignored.
 vz_script_test(command_line command_line.sh WM TIMEOUT 240)

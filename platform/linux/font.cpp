@@ -12,6 +12,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -42,23 +43,23 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
 {
     if (height == 0)
-        LayerRefuse("CreateFontA", "default height");
+        RefuseArgument("CreateFontA", "default height");
     if (width != 0 || escapement != 0 || orientation != 0)
-        LayerRefuse("CreateFontA", "width, escapement or orientation");
+        RefuseArgument("CreateFontA", "width, escapement or orientation");
     if (underline || strikeOut)
-        LayerRefuse("CreateFontA", "underline or strike-out");
+        RefuseArgument("CreateFontA", "underline or strike-out");
     if (weight < 0 || weight > 1000)
-        LayerRefuse("CreateFontA", "weight");
+        RefuseArgument("CreateFontA", "weight");
     if (charSet != ANSI_CHARSET)
-        LayerRefuse("CreateFontA", "character set (only ANSI_CHARSET)");
+        RefuseArgument("CreateFontA", "character set (only ANSI_CHARSET)");
     if (outPrecision != OUT_TT_PRECIS)
-        LayerRefuse("CreateFontA", "output precision (only OUT_TT_PRECIS)");
+        RefuseArgument("CreateFontA", "output precision (only OUT_TT_PRECIS)");
     if (clipPrecision != CLIP_DEFAULT_PRECIS)
-        LayerRefuse("CreateFontA", "clipping precision");
+        RefuseArgument("CreateFontA", "clipping precision");
     if (quality != ANTIALIASED_QUALITY)
-        LayerRefuse("CreateFontA", "quality (only ANTIALIASED_QUALITY)");
+        RefuseArgument("CreateFontA", "quality (only ANTIALIASED_QUALITY)");
     if (pitchAndFamily != (FF_DONTCARE | DEFAULT_PITCH))
-        LayerRefuse("CreateFontA", "pitch or family (only FF_DONTCARE | DEFAULT_PITCH)");
+        RefuseArgument("CreateFontA", "pitch or family (only FF_DONTCARE | DEFAULT_PITCH)");
 
     FontRequest* font = new FontRequest{height, weight == FW_DONTCARE ? FW_NORMAL : weight, italic != 0,
                                         faceName ? faceName : ""};
@@ -169,14 +170,18 @@ static void CompileGlyphList(GLuint list, FT_GlyphSlot slot)
     glEndList();
 }
 
-// Renders each character of the font into its list; false when the face cannot be loaded or sized.
-static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, DWORD listBase)
+// Renders each character of the font into its list; false with the problem when no face is found or it cannot be
+// loaded or sized.
+static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, DWORD listBase, std::string* problem)
 {
     std::string path;
     int index = 0;
     bool embolden = false;
-    if (!FindFontFile(font, &path, &index, &embolden))
+    if (!FindFontFile(font, &path, &index, &embolden)) {
+        *problem = "fontconfig found no font at all";
         return false;
+    }
+    *problem = "the font file " + path + " could not be read";
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
@@ -215,10 +220,21 @@ static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, 
 BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
     if (count == 0 || first > 127 || count > 128 - first)
-        LayerRefuse("wglUseFontBitmapsA", "character range");
+        RefuseArgument("wglUseFontBitmapsA", "character range");
     if (!dc || !SDL_GL_GetCurrentContext())
         return FALSE;
     auto entry = gdi.selected.find(dc);
     const FontRequest& font = entry == gdi.selected.end() ? kDefaultFont : *entry->second;
-    return CompileFontLists(font, first, count, listBase) ? TRUE : FALSE;
+    std::string problem;
+    if (CompileFontLists(font, first, count, listBase, &problem))
+        return TRUE;
+    // text drawn with the lists shows nothing: said once, however often the lists are asked for again
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "vornazava: no text can be drawn with the font \"%s\" (%s)\n",
+                     font.faceName.empty() ? "(the default)" : font.faceName.c_str(), problem.c_str());
+        std::fflush(stderr);
+    }
+    return FALSE;
 }

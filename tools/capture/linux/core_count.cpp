@@ -1,5 +1,5 @@
 // core_count.cpp -- the machine's online cores on Linux, from sysconf.
-#include "core_count.h"
+#include "tools/capture/core_count.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
-// core_count_windows.cpp -- the machine's cores on Windows, from GetActiveProcessorCount.
-#include "core_count.h"
+// core_count.cpp -- the machine's cores on Windows, from GetActiveProcessorCount.
+#include "tools/capture/core_count.h"
 
 #include <windows.h>
 
