@@ -33,7 +33,8 @@ for ((i = 1; i <= pairs; i++)); do
 done
 echo "png_threads=$(nproc)"
 
-# The video's ffmpeg once through a stand-in that keeps its arguments, its sound file and the frames it is sent.
+# The video's ffmpeg once through a stand-in that keeps its arguments and what it is sent: the frames on its standard
+# input and the sound on its descriptor 3 (or, where the sound is a file, that file).
 command -v ffmpeg >/dev/null || { echo "error=no ffmpeg"; exit 0; }
 mkdir -p "$work/tools"
 real_ffmpeg=$(command -v ffmpeg)
@@ -41,7 +42,11 @@ cat >"$work/tools/ffmpeg" <<EOF
 #!/usr/bin/env bash
 printf '%s\n' "\$@" >"$work/arguments"
 for word in "\$@"; do case "\$word" in file:*.wav) cp "\${word#file:}" "$work/tune.wav" ;; esac; done
-tee "$work/frames.raw" | "$real_ffmpeg" "\$@"
+if [ -e /dev/fd/3 ]; then
+  tee "$work/frames.raw" | "$real_ffmpeg" "\$@" 3< <(tee "$work/sound.raw" <&3)
+else
+  tee "$work/frames.raw" | "$real_ffmpeg" "\$@"
+fi
 EOF
 chmod +x "$work/tools/ffmpeg"
 PATH="$work/tools:$PATH" "$capture" --frames "1-$video_frames" --video "$work/kept.mp4" 2>"$work/log" \
@@ -54,13 +59,20 @@ for ((w = 0; w < ${#words[@]}; w++)); do
     file:*) words[w]="file:$work/alone.mp4" ;;
   esac
 done
+# ffmpeg alone: the kept frames on a pipe, and the kept sound on a pipe as descriptor 3 where the capture used one.
+alone() {
+  if [ -s "$work/sound.raw" ]; then
+    cat "$work/frames.raw" | ffmpeg "${words[@]}" 3< <(cat "$work/sound.raw")
+  else
+    cat "$work/frames.raw" | ffmpeg "${words[@]}"
+  fi
+}
 for ((i = 1; i <= pairs; i++)); do
   start=$(now)
   { "$capture" --frames "1-$video_frames" --video "$work/captured.mp4" 2>"$work/log" &&
     echo "video_capture_s=$(since "$start")"; } | one_value video_capture_s
   start=$(now)
-  { cat "$work/frames.raw" | ffmpeg "${words[@]}" && echo "video_alone_s=$(since "$start")"; } |
-    one_value video_alone_s
+  { alone && echo "video_alone_s=$(since "$start")"; } | one_value video_alone_s
   # what a video costs whatever its length: the context, the scene, the tune's sound file, ffmpeg's start and end
   start=$(now)
   "$capture" --frames 1 --video "$work/captured.mp4" 2>"$work/log" \
