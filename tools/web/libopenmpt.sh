@@ -19,6 +19,8 @@ srcdir=$(FetchLibopenmptSource "$top")
 
 # config.sub knows no wasm32-unknown-emscripten, and without a --host configure runs its test program under node and
 # fails; the cross host keeps it from running anything it builds.
+# emscripten's optimising link runs its JavaScript tools under node, which finds their modules (acorn) only here
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 echo "libopenmpt: building the core for the web"
 mkdir -p "$top/obj"
 cd "$top/obj"
