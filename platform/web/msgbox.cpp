@@ -4,7 +4,7 @@
 // box is answered, so the tune plays on.
 #include "platform/refusal.h"
 #include "platform/seams.h"
-#include "platform/subset/win_msgbox.h"
+#include "platform/web/layer.h"
 
 extern "C" {
 // msgbox.js: shows the dialog and returns the button pressed (IDYES, IDNO or IDOK) once it is answered
@@ -20,6 +20,11 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
          icon != MB_ICONINFORMATION))
         RefuseArgument("MessageBoxA", "box type");
     int answer = 0;
+    // the page's `?frame=N` draws the frames of the window: its start question counts as answered No, unseen
+    if (LayerFrameTarget() > 0 && buttons == MB_YESNO && icon == MB_ICONQUESTION) {
+        SeamTakeBox(owner, text, caption, type, IDNO, &answer);
+        return IDNO;
+    }
     if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
         return answer;
     return WebShowMessageBox(text ? text : "", caption ? caption : "", buttons == MB_YESNO, static_cast<int>(icon));

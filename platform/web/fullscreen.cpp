@@ -1,4 +1,4 @@
-// display.cpp -- display settings, the number of displays and the mouse cursor of the Win32 subset in the page.
+// fullscreen.cpp -- the display settings of the Win32 subset in the page: the fullscreen mode as the browser's.
 //
 // LIMITATIONS: a fullscreen mode is the browser's fullscreen of the canvas's screen (the element around it): the
 // 640 x 480 picture is scaled to the screen with its shape kept and black bars, the monitor's mode is never
@@ -7,16 +7,17 @@
 // window as on F1 and page and demo never disagree. Only width, height and a colour depth of 16 bits may be asked
 // for.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/seams.h"
 #include "platform/web/layer.h"
 
 static struct {
-    int cursorCount;  // the display counter of ShowCursor; the cursor shows while it is 0 or more
-    bool holding;     // the fullscreen mode is held (the page is fullscreen, or on its way there)
-    bool watching;    // the browser's fullscreen changes are watched
+    bool holding;   // the fullscreen mode is held (the page is fullscreen, or on its way there)
+    bool watching;  // the browser's fullscreen changes are watched
 } display;
 
+// clang-format off
 // Asks the browser for fullscreen of the canvas's screen (made around the canvas when the page has none) and waits
 // for its answer: 1 when the page is fullscreen, 0 when the browser has no fullscreen or refuses it, -1 when the
 // screen is smaller than the mode.
@@ -27,7 +28,7 @@ EM_ASYNC_JS(int, WebEnterFullscreen, (const char* canvasSelector, int width, int
     if (screen.width < width || screen.height < height)
         return -1;
     var holder = canvas.parentElement;
-    if (!holder || holder.id != = "vz-screen") {
+    if (!holder || holder.id !== "vz-screen") {
         holder = document.createElement("div");
         holder.id = "vz-screen";
         canvas.parentNode.insertBefore(holder, canvas);
@@ -38,8 +39,7 @@ EM_ASYNC_JS(int, WebEnterFullscreen, (const char* canvasSelector, int width, int
         style.id = "vz-screen-style";
         style.textContent = "#vz-screen:fullscreen{background:#000;display:flex;align-items:center;" +
                             "justify-content:center;width:100vw;height:100vh}" +
-                            "#vz-screen:fullscreen canvas{width:100%;height:100%;object-fit:contain;display:block}" +
-                            "#vz-screen.vz-no-cursor canvas{cursor:none}";
+                            "#vz-screen:fullscreen canvas{width:100%;height:100%;object-fit:contain;display:block}";
         document.head.appendChild(style);
     }
     if (!document.fullscreenEnabled || !holder.requestFullscreen)
@@ -49,7 +49,7 @@ EM_ASYNC_JS(int, WebEnterFullscreen, (const char* canvasSelector, int width, int
     } catch (e) {
         return 0;
     }
-    return document.fullscreenElement == = holder ? 1 : 0;
+    return document.fullscreenElement === holder ? 1 : 0;
 });
 
 // Leaves the browser's fullscreen, when the page is in it, and waits until it has.
@@ -62,12 +62,7 @@ EM_ASYNC_JS(void, WebLeaveFullscreen, (), {
     }
 });
 
-// Shows or hides the mouse cursor over the canvas.
-EM_JS(void, WebShowPointer, (int show), {
-    var holder = document.getElementById("vz-screen");
-    if (holder)
-        holder.classList.toggle("vz-no-cursor", !show);
-});
+// clang-format on
 
 // The browser left fullscreen by itself (Escape, its own control) while the mode is held: the window gets F1, and
 // the demo goes back to the window as it does on F1.
@@ -117,24 +112,4 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_FAILED;
     display.holding = true;
     return DISP_CHANGE_SUCCESSFUL;
-}
-
-// Counts the cursor's display counter up or down and shows the mouse cursor while the counter is 0 or more.
-int WINAPI ShowCursor(BOOL show)
-{
-    display.cursorCount += show ? 1 : -1;
-    if (show)
-        SeamRecordRelease("ShowCursor(TRUE)");
-    WebShowPointer(display.cursorCount >= 0);
-    return display.cursorCount;
-}
-
-// Counts the displays (SM_CMONITORS only): the page is one.
-int WINAPI GetSystemMetrics(int index)
-{
-    if (index != SM_CMONITORS)
-        LayerRefuse("GetSystemMetrics", "metric");
-    if (SeamShouldFail("GetSystemMetrics"))
-        return 0;
-    return 1;
 }

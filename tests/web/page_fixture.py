@@ -1,0 +1,110 @@
+# page_fixture.py -- the page's tests' common fixture: the built page served once per suite, a fresh headless
+# Chromium for each case that counts the page's animation-frame requests and the tune's chunks, and the viewer's acts
+# on the demo (the start screen, the boxes, the end).
+import os
+import unittest
+
+import viewer
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WEB_BUILD = os.environ.get("VZ_WEB_BUILD", os.path.join(ROOT, "build-web"))
+NATIVE_BUILD = os.environ.get("VZ_BUILD", os.path.join(ROOT, "build"))
+SHOTS = os.environ.get("VZ_SHOTS")  # a folder for the screenshots of the cases, when set
+
+# Put into the page before its own scripts: counts its animation-frame requests.
+COUNT_FRAMES = """
+window.vzTest = {frames: 0, chunks: 0};
+(function() {
+  var request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = function(callback) { window.vzTest.frames++; return request(callback); };
+})();
+"""
+# Counts the tune's chunks from the moment the program's runtime is there.
+COUNT_CHUNKS = "Module.tuneTap = function() { window.vzTest.chunks++; }; true"
+
+BOX = """(function() {
+  var box = document.querySelector('.vz-box');
+  if (!box) return null;
+  var icon = box.querySelector('.vz-box-icon');
+  return {caption: box.querySelector('.vz-box-caption').textContent,
+          text: box.querySelector('.vz-box-text').textContent,
+          buttons: Array.from(box.querySelectorAll('button')).map(function(b) { return b.textContent; }),
+          icon: icon ? icon.textContent : ''};
+})()"""
+
+
+class PageCase(unittest.TestCase):
+    """One case: a fresh browser on the served page (or on the folder a case serves itself)."""
+
+    folder = WEB_BUILD
+    before_load = ()
+
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.exists(os.path.join(cls.folder, "index.html")):
+            raise unittest.SkipTest("no page built in %s (make web)" % cls.folder)
+        cls.server = viewer.Server(cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def setUp(self):
+        self.browser = viewer.Browser(before_load=(COUNT_FRAMES,) + tuple(self.before_load))
+        self.addCleanup(self.browser.close)
+
+    def open_page(self, query=""):
+        self.browser.open(self.server.url + "index.html" + query)
+        self.browser.wait_for("typeof Module !== 'undefined' && !!Module.calledRun", what="the program's runtime")
+        self.browser.js(COUNT_CHUNKS)
+
+    def start(self, act="key"):
+        """Opens the page and starts the demo from its start screen by a key or a click."""
+        self.open_page()
+        self.browser.wait_for("!!document.getElementById('vz-start')", what="the start screen")
+        if act == "click":
+            self.browser.click("#vz-start")
+        else:
+            self.browser.press("A")
+
+    def box(self, seconds=30):
+        """The message box once it is shown: caption, text, buttons and icon."""
+        return self.browser.wait_for(BOX, seconds, what="a message box")
+
+    def wait_box_gone(self):
+        self.browser.wait_for("!document.querySelector('.vz-box')", what="the box to close")
+
+    def answer(self, act):
+        """Answers the open box by a key, or by clicking one of its buttons ("click Yes")."""
+        if act.startswith("click "):
+            label = act.split(" ", 1)[1]
+            self.browser.js("Array.from(document.querySelectorAll('.vz-box button')).forEach(function(b, i) {"
+                            " b.id = 'vz-test-button-' + b.textContent; }); true")
+            self.browser.click("#vz-test-button-" + label)
+        else:
+            self.browser.press(act)
+        self.wait_box_gone()
+
+    def end_status(self, seconds=30):
+        """The exit status the page's end says, once it says it."""
+        return self.browser.wait_for("document.getElementById('vz-end') &&"
+                                     " document.getElementById('vz-end').getAttribute('data-status')", seconds,
+                                     what="the page's end")
+
+    def frames_drawn(self, count=3, seconds=30):
+        """Waits until the page has asked for this many more animation frames."""
+        start = self.browser.js("vzTest.frames")
+        self.browser.wait_for("vzTest.frames >= %d" % (start + count), seconds, what="frames")
+
+    def shot(self, name):
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.browser.screenshot(os.path.join(SHOTS, name + ".png"))
+
+    def title(self):
+        return self.browser.js("document.title")
+
+    def canvas_size(self):
+        """The canvas's picture size and its size on the page."""
+        return self.browser.js("(function(){var c=document.querySelector('#canvas'), r=c.getBoundingClientRect();"
+                               " return [c.width, c.height, Math.round(r.width), Math.round(r.height)];})()")
