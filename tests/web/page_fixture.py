@@ -22,9 +22,11 @@ window.vzTest = {frames: 0, chunks: 0};
 # Counts the tune's chunks from the moment the program's runtime is there.
 COUNT_CHUNKS = "Module.tuneTap = function() { window.vzTest.chunks++; }; true"
 
+# The box shown, marked as seen, so that its closing can be told from the next box's opening.
 BOX = """(function() {
-  var box = document.querySelector('.vz-box');
+  var box = document.querySelector('.vz-box:not([data-seen])');
   if (!box) return null;
+  box.setAttribute('data-seen', '1');
   var icon = box.querySelector('.vz-box-icon');
   return {caption: box.querySelector('.vz-box-caption').textContent,
           text: box.querySelector('.vz-box-text').textContent,
@@ -38,6 +40,7 @@ class PageCase(unittest.TestCase):
 
     folder = WEB_BUILD
     before_load = ()
+    browser_args = ()
 
     @classmethod
     def setUpClass(cls):
@@ -50,17 +53,18 @@ class PageCase(unittest.TestCase):
         cls.server.stop()
 
     def setUp(self):
-        self.browser = viewer.Browser(before_load=(COUNT_FRAMES,) + tuple(self.before_load))
+        self.browser = viewer.Browser(before_load=(COUNT_FRAMES,) + tuple(self.before_load), args=self.browser_args)
         self.addCleanup(self.browser.close)
 
-    def open_page(self, query=""):
-        self.browser.open(self.server.url + "index.html" + query)
+    def open_page(self, query="", url=None):
+        """Opens the page (of the suite's server, or at url) and waits for the program's runtime."""
+        self.browser.open((url or self.server.url) + "index.html" + query)
         self.browser.wait_for("typeof Module !== 'undefined' && !!Module.calledRun", what="the program's runtime")
         self.browser.js(COUNT_CHUNKS)
 
-    def start(self, act="key"):
+    def start(self, act="key", url=None):
         """Opens the page and starts the demo from its start screen by a key or a click."""
-        self.open_page()
+        self.open_page(url=url)
         self.browser.wait_for("!!document.getElementById('vz-start')", what="the start screen")
         if act == "click":
             self.browser.click("#vz-start")
@@ -72,13 +76,13 @@ class PageCase(unittest.TestCase):
         return self.browser.wait_for(BOX, seconds, what="a message box")
 
     def wait_box_gone(self):
-        self.browser.wait_for("!document.querySelector('.vz-box')", what="the box to close")
+        self.browser.wait_for("!document.querySelector('.vz-box[data-seen]')", what="the box to close")
 
     def answer(self, act):
         """Answers the open box by a key, or by clicking one of its buttons ("click Yes")."""
         if act.startswith("click "):
             label = act.split(" ", 1)[1]
-            self.browser.js("Array.from(document.querySelectorAll('.vz-box button')).forEach(function(b, i) {"
+            self.browser.js("Array.from(document.querySelectorAll('.vz-box button')).forEach(function(b) {"
                             " b.id = 'vz-test-button-' + b.textContent; }); true")
             self.browser.click("#vz-test-button-" + label)
         else:

@@ -55,20 +55,21 @@ class PageError(AssertionError):
 class Browser:
     """Headless Chromium with one page, driven over the DevTools pipe (file descriptors 3 and 4)."""
 
-    def __init__(self, before_load=()):
+    def __init__(self, before_load=(), args=()):
         self.profile = tempfile.mkdtemp(prefix="vz-chromium-")
         to_browser_r, to_browser_w = os.pipe()
         from_browser_r, from_browser_w = os.pipe()
         chromium = os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
         if not chromium:
             raise PageError("no chromium on PATH (set CHROMIUM)")
+        extra_args = args
         args = [chromium, "--headless=new", "--remote-debugging-pipe", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-first-run", "--no-default-browser-check", "--disable-extensions",
                 "--window-size=800,600", "--user-data-dir=" + self.profile]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")
-        args.append("about:blank")
+        args += list(extra_args) + ["about:blank"]
 
         def pipes():
             os.dup2(to_browser_r, 3)
