@@ -8,11 +8,13 @@
 static int cursorCount = 0;  // ShowCursor's display count: the cursor shows while it is 0 or more
 
 // Hides or shows the mouse pointer over the canvas.
+// clang-format off
 EM_JS(void, SetCanvasCursor, (int shown), {
     var canvas = document.querySelector("#canvas");
     if (canvas)
         canvas.style.cursor = shown ? "" : "none";
 });
+// clang-format on
 
 int WINAPI ShowCursor(BOOL show)
 {

@@ -149,7 +149,9 @@ HGLRC WINAPI wglGetCurrentContext() { return gl.current; }
 HDC WINAPI wglGetCurrentDC() { return gl.currentDC; }
 
 // Puts "frame N" into the page's title.
+// clang-format off
 EM_JS(void, TitleHeldFrame, (int frame), { document.title = "frame " + frame; });
+// clang-format on
 
 // Ends a frame: the browser shows it at its next animation frame, which the program waits for. With `?frame=N` the
 // frames before N follow each other unpaced (the browser still gets a turn now and then) and frame N is held.

@@ -93,7 +93,9 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle
 }
 
 // Sets the page's title to the window's.
+// clang-format off
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
+// clang-format on
 
 // Posts a key message from a browser key event; F1 and F10 are kept from the browser (its help, its menu).
 static EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* data)

@@ -4,12 +4,12 @@
 
 #include "platform/web/layer.h"
 
+// clang-format off
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     await new Promise(function(resolve) {
-        if (document.visibilityState == = "hidden") {
+        if (document.visibilityState === "hidden") {
             // no animation frames come to a hidden page: wake when it shows again
-            var shown = function()
-            {
+            var shown = function() {
                 document.removeEventListener("visibilitychange", shown);
                 resolve();
             };
@@ -28,7 +28,8 @@ EM_ASYNC_JS(void, WaitForEvents, (), {
     });
 });
 
-EM_ASYNC_JS(void, WaitForever, (), { await new Promise(function(){}); });
+EM_ASYNC_JS(void, WaitForever, (), { await new Promise(function() {}); });
+// clang-format on
 
 void LayerWaitForAnimationFrame() { WaitForAnimationFrame(); }
 

@@ -12,8 +12,11 @@
 #include "platform/win32.h"
 
 // The `call` parameter of the page's query, into a buffer.
-EM_JS(void, ReadCallParameter, (char* buffer, int size),
-      { stringToUTF8(new URLSearchParams(window.location.search).get("call") || "", buffer, size); });
+// clang-format off
+EM_JS(void, ReadCallParameter, (char* buffer, int size), {
+    stringToUTF8(new URLSearchParams(window.location.search).get("call") || "", buffer, size);
+});
+// clang-format on
 
 static LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
