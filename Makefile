@@ -138,7 +138,7 @@ test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Runs every benchmark of the release build, the BMP reader's included, and prints one table (a few minutes).
-bench: build assets
+bench: build assets web
 	@bash bench/run-bench.sh $(BUILD)
 
 # The soak runs (frames and F1 switches), side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
