@@ -119,13 +119,14 @@ static EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* 
     return code == VK_F1 || code == VK_F10;
 }
 
-// The page hidden is the window minimised; shown again, it is restored.
+// The page hidden is the window minimised; shown again, it is restored. A page that draws up to one frame to hold
+// draws each of them, hidden or not.
 static EM_BOOL OnVisibility(int eventType, const EmscriptenVisibilityChangeEvent* event, void* data)
 {
     (void)eventType;
     (void)data;
     HWND window = layer.window;
-    if (!window || window->hidden == (event->hidden != 0))
+    if (!window || window->hidden == (event->hidden != 0) || LayerFrameTarget() > 0)
         return EM_FALSE;
     window->hidden = event->hidden != 0;
     if (window->hidden) {
@@ -160,7 +161,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     HWND window = new HWND__{layer.classes[className].lpfnWndProc, width, height, false, false, false};
     EmscriptenVisibilityChangeEvent visibility = {};
-    window->hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
+    window->hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden &&
+                     LayerFrameTarget() == 0;
     layer.window = window;
     emscripten_set_canvas_element_size(kCanvasSelector, width, height);
     SetPageTitle(windowName ? windowName : "");

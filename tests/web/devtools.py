@@ -89,9 +89,10 @@ class Browser:
         os.close(from_browser_write)
         self.buffer = b""
         self.session = None
-        target = self.Send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
-        self.session = self.Send("Target.attachToTarget", {"targetId": target, "flatten": True},
+        self.target = self.Send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.session = self.Send("Target.attachToTarget", {"targetId": self.target, "flatten": True},
                                  session=False)["sessionId"]
+        self.cover = None  # the blank page put in front of the page to hide it
         self.Send("Page.enable")
         self.Send("Runtime.enable")
 
@@ -191,10 +192,31 @@ class Browser:
                 raise DevToolsError("%s did not become true within %s s" % (expression, timeout or self.timeout))
             time.sleep(interval)
 
-    def Key(self, key, code, key_code, down=True):
+    def WaitForConsole(self, text, timeout=None):
+        """Waits until a console line of the page holds the text; an error when none does in time."""
+        self.WaitFor("true", timeout=timeout)  # a round trip, which brings in the lines logged so far
+        deadline = time.monotonic() + (timeout or self.timeout)
+        while not any(text in line for line in self.console):
+            if time.monotonic() > deadline:
+                raise DevToolsError("no console line with %r within %s s" % (text, timeout or self.timeout))
+            time.sleep(0.05)
+            self.Evaluate("true")
+
+    def Key(self, key, code, key_code, down=True, alt=False):
         """Presses (or releases) one key as a viewer would: a key event that reaches the page's key callbacks."""
         self.Send("Input.dispatchKeyEvent", {"type": "rawKeyDown" if down else "keyUp", "key": key, "code": code,
-                                             "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code})
+                                             "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
+                                             "modifiers": 1 if alt else 0})
+
+    def HidePage(self):
+        """Puts another tab in front of the page, which hides it (as a minimised window)."""
+        if not self.cover:
+            self.cover = self.Send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.Send("Target.activateTarget", {"targetId": self.cover}, session=False)
+
+    def ShowPage(self):
+        """Brings the page's tab to the front again."""
+        self.Send("Target.activateTarget", {"targetId": self.target}, session=False)
 
     def Click(self, x, y):
         """Clicks the left button at a point of the page."""

@@ -29,7 +29,7 @@ class RefusalTest(page_fixture.PageTest):
     def test_an_argument_the_subset_does_not_take_is_refused_in_the_page(self):
         for call, words in REFUSALS:
             with self.subTest(call=call):
-                self.browser.Navigate(self.server.url + "index.html?call=" + call)
+                self.browser.Navigate(self.server.url + "refusal_probe.html?call=" + call)
                 self.browser.WaitFor("document.title == 'stopped' || document.getElementById('said')"
                                      ".textContent.includes('was not refused')")
                 said = self.browser.Evaluate("document.getElementById('said').textContent")
@@ -37,7 +37,7 @@ class RefusalTest(page_fixture.PageTest):
                 self.assertIn(words, "\n".join(self.browser.console))
 
     def test_the_probe_draws_when_nothing_is_refused(self):
-        self.browser.Navigate(self.server.url + "index.html?call=none")
+        self.browser.Navigate(self.server.url + "refusal_probe.html?call=none")
         self.browser.WaitFor("document.getElementById('said') && document.title != 'stopped' && "
                              "Module.calledRun === true")
         self.assertNotIn("unsupported", self.browser.Evaluate("document.getElementById('said').textContent"))
