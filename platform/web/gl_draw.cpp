@@ -106,6 +106,7 @@ void GlDrawTriangles(const std::vector<GlVertex>& vertices)
     emscripten_glDrawArrays(WEBGL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
+// Starts a block of quads under the matrices of this moment.
 void glBegin(GLenum mode)
 {
     GlRequireContext("glBegin");
@@ -120,6 +121,7 @@ void glBegin(GLenum mode)
 // corner, as Mesa cuts a quad whose last vertex provokes.
 static const int kQuadTriangles[6] = {0, 1, 3, 1, 2, 3};
 
+// Cuts the block's quads into triangles and draws them.
 void glEnd()
 {
     if (!glState.live || !glState.inBegin)
@@ -135,6 +137,7 @@ void glEnd()
     glState.quadCorners.clear();
 }
 
+// Adds a vertex: its clip position and its colour (lit with the current normal) now, as the fixed pipeline does.
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
     if (!glState.live || !glState.inBegin)

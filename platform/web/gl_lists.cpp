@@ -11,6 +11,8 @@
 
 static const size_t kAttribStackDepth = 16;  // glPushAttrib's depth, as OpenGL 1.x guarantees
 
+// Sets the raster position: the point through both matrices into the window, lit (or coloured) as a vertex would be,
+// with the current texture coordinate; outside the view volume it is invalid.
 void glRasterPos2f(GLfloat x, GLfloat y)
 {
     GlRequireContext("glRasterPos2f");
@@ -106,6 +108,7 @@ void GlDrawBitmap(const GlList& list)
     glState.rasterWindow[1] += list.yMove;
 }
 
+// Reserves `range` unused list names in a row, each an empty list, and gives the first.
 GLuint glGenLists(GLsizei range)
 {
     GlRequireContext("glGenLists");
@@ -120,6 +123,7 @@ GLuint glGenLists(GLsizei range)
     return first;
 }
 
+// Deletes the lists of the range that exist, with their bitmaps.
 void glDeleteLists(GLuint list, GLsizei range)
 {
     GlRequireContext("glDeleteLists");
@@ -141,6 +145,7 @@ void glListBase(GLuint base)
     glState.listBase = base;
 }
 
+// Runs the lists named by the bytes, each offset by the list base; names without a list are passed over.
 void glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
 {
     GlRequireContext("glCallLists");
@@ -157,6 +162,7 @@ void glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
     glBindTexture(GL_TEXTURE_2D, glState.boundTexture);
 }
 
+// Saves the list base.
 void glPushAttrib(GLbitfield mask)
 {
     GlRequireContext("glPushAttrib");
@@ -167,6 +173,7 @@ void glPushAttrib(GLbitfield mask)
     glState.listBaseStack.push_back(glState.listBase);
 }
 
+// Puts back the list base saved last.
 void glPopAttrib()
 {
     GlRequireContext("glPopAttrib");

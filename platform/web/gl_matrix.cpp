@@ -122,6 +122,7 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
     GlMultiplyCurrent(turn);
 }
 
+// Multiplies by the perspective projection of the vertical field of view (degrees) and aspect between the two planes.
 void gluPerspective(GLdouble fieldOfViewY, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
     GlRequireContext("gluPerspective");
@@ -158,6 +159,7 @@ static void Cross(const GLfloat a[3], const GLfloat b[3], GLfloat out[3])
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// Multiplies by the view from the eye towards the centre with the given up direction.
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,
                GLdouble upX, GLdouble upY, GLdouble upZ)
 {

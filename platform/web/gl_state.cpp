@@ -307,6 +307,7 @@ void glStencilOp(GLenum fail, GLenum depthFail, GLenum depthPass)
     emscripten_glStencilOp(fail, depthFail, depthPass);
 }
 
+// Sets a colour of light 0, or its position, which is kept in eye space.
 void glLightfv(GLenum light, GLenum name, const GLfloat* values)
 {
     GlRequireContext("glLightfv");
@@ -333,6 +334,7 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* values)
     }
 }
 
+// Sets a colour of the front material.
 void glMaterialfv(GLenum face, GLenum name, const GLfloat* values)
 {
     GlRequireContext("glMaterialfv");

@@ -69,6 +69,7 @@ static void CheckRgbUpload(const char* function, GLenum target, GLint internalFo
         GlRefuse(function, "upload into the default texture");
 }
 
+// Uploads the bound texture's one level from RGB bytes.
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                   GLenum format, GLenum type, const GLvoid* pixels)
 {
@@ -102,6 +103,7 @@ static std::vector<GLubyte> HalveImage(const std::vector<GLubyte>& image, GLsize
     return half;
 }
 
+// Uploads the bound texture's whole mipmap chain, each level halving the one above, down to 1 x 1.
 GLint gluBuild2DMipmaps(GLenum target, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type,
                         const void* pixels)
 {
