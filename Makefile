@@ -138,7 +138,7 @@ test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Runs every benchmark of the release build, the BMP reader's included, and prints one table (a few minutes).
-bench: build assets
+bench: build assets web
 	@bash bench/run-bench.sh $(BUILD)
 
 # The soak runs (frames and F1 switches), side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
@@ -256,3 +256,32 @@ fuzz:
 	@$(FUZZ_BUILD)/dib_seeds $(FUZZ_BUILD)/seeds/dib
 	ASAN_OPTIONS=quarantine_size_mb=16 $(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -rss_limit_mb=128 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib
+
+.PHONY: deps-web web run-web test-web
+
+WEB_BUILD := build-web
+WEB_PACKAGES := $(shell grep -v '^\#' packages-web.txt)
+# emscripten's optimising link runs Debian's node, which finds acorn only here
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+deps-web: deps
+	$(call INSTALL_MISSING,$(WEB_PACKAGES))
+
+# The page: build-web/index.html, vornazava.js, vornazava.wasm and vornazava.data (the data and the caption's glyphs
+# made by the native tools), from the same shell/, scene/ and textures/ sources with Debian's emscripten.
+web: deps-web configure
+	@$(call BUILD_TARGETS,vornazava-assets vornazava-glyphs)
+	@JOBS=$(JOBS) bash tools/web/libopenmpt.sh $(WEB_BUILD)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) \
+	  -DVZ_LINUX_BUILD=$(abspath $(BUILD)) -DVZ_WEB_PAGE_DIR=$(abspath $(WEB_BUILD)) \
+	  -DVZ_WEB_LIBOPENMPT=$(abspath $(WEB_BUILD))/libopenmpt/prefix >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) -- --no-print-directory
+	@echo "Web page: $(WEB_BUILD)/index.html (make run-web serves it)"
+
+run-web: web
+	@python3 tools/web/serve.py $(WEB_BUILD)
+
+# The page in headless Chromium on Mesa's llvmpipe (ANGLE's GL backend under a private Xvfb), beside the capture.
+test-web: web
+	@$(call BUILD_TARGETS,vornazava-capture vornazava-tune-pcm)
+	@tests/with-display.sh -- python3 tests/web/run_tests.py --page $(WEB_BUILD) --linux-build $(BUILD)

@@ -214,3 +214,5 @@ if [ -s "$out/reader" ]; then
     row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
   done
 fi
+# The page's rows (when make web built it): its frame rate beside the capture's, its first frame, its size.
+bash "$here/web_figures.sh" "$build" "$build/../build-web"

@@ -86,19 +86,24 @@ var VzPage = {
       location.reload();
     });
     card.appendChild(again);
-    document.title = 'VORNAZAVA 2006 (ended)';
   },
 };
 
 Module['noInitialRun'] = true;
 Module['postRun'] = (Module['postRun'] || []).concat([VzPage.showStart]);
-Module['onExit'] = function(status) {
-  VzPage.showEnd(status, '');
-};
-// a refused call or a crash stops the program where it is: its last word on standard error says why
-Module['onAbort'] = function(what) {
-  VzPage.showEnd(null, VzPage.lastError || String(what));
-};
+(function() {
+  // the page's own handlers (its title, its lines under the canvas) run first
+  var onExit = Module['onExit'], onAbort = Module['onAbort'];
+  Module['onExit'] = function(status) {
+    if (onExit) onExit(status);
+    VzPage.showEnd(status, '');
+  };
+  // a refused call or a crash stops the program where it is: its last word on standard error says why
+  Module['onAbort'] = function(what) {
+    if (onAbort) onAbort(what);
+    VzPage.showEnd(null, VzPage.lastError || String(what));
+  };
+})();
 (function() {
   var printErr = Module['printErr'] || console.warn.bind(console);
   Module['printErr'] = function(text) {

@@ -1,114 +1,66 @@
-# page_fixture.py -- the page's tests' common fixture: the built page served once per suite, a fresh headless
-# Chromium for each case that counts the page's animation-frame requests and the tune's chunks, and the viewer's acts
-# on the demo (the start screen, the boxes, the end).
+# page_fixture.py -- what the web tests share: the page's folders, one server and browser for a test class, and the
+# capture's frames to compare the page's with.
 import os
+import subprocess
+import tempfile
 import unittest
 
-import viewer
+import devtools
+import png
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WEB_BUILD = os.environ.get("VZ_WEB_BUILD", os.path.join(ROOT, "build-web"))
-NATIVE_BUILD = os.environ.get("VZ_BUILD", os.path.join(ROOT, "build"))
-SHOTS = os.environ.get("VZ_SHOTS")  # a folder for the screenshots of the cases, when set
+PAGE = os.environ.get("VZ_WEB_PAGE", "build-web")
+LINUX_BUILD = os.environ.get("VZ_LINUX_BUILD", "build")
+DATA = os.path.join(PAGE, "cmake", "run")  # the data the page packs, made by the native asset maker
+PROBE = os.path.join(PAGE, "cmake", "probe")  # the refusal probe's page
 
-# Put into the page before its own scripts: counts its animation-frame requests.
-COUNT_FRAMES = """
-window.vzTest = {frames: 0, chunks: 0};
-(function() {
-  var request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = function(callback) { window.vzTest.frames++; return request(callback); };
-})();
-"""
-# Counts the tune's chunks from the moment the program's runtime is there.
-COUNT_CHUNKS = "Module.tuneTap = function() { window.vzTest.chunks++; }; true"
-
-# The box shown, marked as seen, so that its closing can be told from the next box's opening.
-BOX = """(function() {
-  var box = document.querySelector('.vz-box:not([data-seen])');
-  if (!box) return null;
-  box.setAttribute('data-seen', '1');
-  var icon = box.querySelector('.vz-box-icon');
-  return {caption: box.querySelector('.vz-box-caption').textContent,
-          text: box.querySelector('.vz-box-text').textContent,
-          buttons: Array.from(box.querySelectorAll('button')).map(function(b) { return b.textContent; }),
-          icon: icon ? icon.textContent : ''};
-})()"""
+_captured = {}  # frame number -> the capture's picture of it, made once for the whole run
 
 
-class PageCase(unittest.TestCase):
-    """One case: a fresh browser on the served page (or on the folder a case serves itself)."""
+def CaptureFrames(frames):
+    """The capture's pictures of the frames (as png.ReadPng gives them), drawn by vornazava-capture from the page's
+    own data on the same renderer, each frame only once in a run."""
+    wanted = sorted(set(frames) - set(_captured))
+    if wanted:
+        folder = tempfile.mkdtemp(prefix="vz-capture.")
+        subprocess.run([os.path.join(LINUX_BUILD, "vornazava-capture"), "--frames", ",".join(map(str, wanted)),
+                        "--png", folder, "--data", DATA], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=600)
+        for frame in wanted:
+            with open(os.path.join(folder, "frame-%06d.png" % frame), "rb") as file:
+                _captured[frame] = png.ReadPng(file.read())
+    return {frame: _captured[frame] for frame in frames}
 
-    folder = WEB_BUILD
-    before_load = ()
-    browser_args = ()
+
+class PageTest(unittest.TestCase):
+    """A test class with one served folder (FOLDER) and one headless Chromium on llvmpipe for all its tests."""
+
+    FOLDER = PAGE
 
     @classmethod
     def setUpClass(cls):
-        if not os.path.exists(os.path.join(cls.folder, "index.html")):
-            raise unittest.SkipTest("no page built in %s (make web)" % cls.folder)
-        cls.server = viewer.Server(cls.folder)
+        cls.server = devtools.PageServer(cls.FOLDER)
+        cls.browser = devtools.Browser(angle="gl")
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.stop()
+        cls.browser.close()
+        cls.server.close()
 
-    def setUp(self):
-        self.browser = viewer.Browser(before_load=(COUNT_FRAMES,) + tuple(self.before_load), args=self.browser_args)
-        self.addCleanup(self.browser.close)
+    def OpenHeldFrame(self, frame, timeout=300):
+        """Opens index.html?frame=N and waits until the page holds frame N; its canvas as png.ReadPng gives it."""
+        self.browser.Navigate(self.server.url + "index.html?frame=%d" % frame)
+        title = self.browser.WaitFor("(document.title == 'frame %d' || document.title == 'stopped') && document.title"
+                                     % frame, timeout=timeout)
+        self.assertEqual(title, "frame %d" % frame, "the page stopped: %s" % self.browser.console)
+        return png.ReadPng(self.browser.CanvasPng())
 
-    def open_page(self, query="", url=None):
-        """Opens the page (of the suite's server, or at url) and waits for the program's runtime."""
-        self.browser.open((url or self.server.url) + "index.html" + query)
-        self.browser.wait_for("typeof Module !== 'undefined' && !!Module.calledRun", what="the program's runtime")
-        self.browser.js(COUNT_CHUNKS)
-
-    def start(self, act="key", url=None):
-        """Opens the page and starts the demo from its start screen by a key or a click."""
-        self.open_page(url=url)
-        self.browser.wait_for("!!document.getElementById('vz-start')", what="the start screen")
-        if act == "click":
-            self.browser.click("#vz-start")
-        else:
-            self.browser.press("A")
-
-    def box(self, seconds=30):
-        """The message box once it is shown: caption, text, buttons and icon."""
-        return self.browser.wait_for(BOX, seconds, what="a message box")
-
-    def wait_box_gone(self):
-        self.browser.wait_for("!document.querySelector('.vz-box[data-seen]')", what="the box to close")
-
-    def answer(self, act):
-        """Answers the open box by a key, or by clicking one of its buttons ("click Yes")."""
-        if act.startswith("click "):
-            label = act.split(" ", 1)[1]
-            self.browser.js("Array.from(document.querySelectorAll('.vz-box button')).forEach(function(b) {"
-                            " b.id = 'vz-test-button-' + b.textContent; }); true")
-            self.browser.click("#vz-test-button-" + label)
-        else:
-            self.browser.press(act)
-        self.wait_box_gone()
-
-    def end_status(self, seconds=30):
-        """The exit status the page's end says, once it says it."""
-        return self.browser.wait_for("document.getElementById('vz-end') &&"
-                                     " document.getElementById('vz-end').getAttribute('data-status')", seconds,
-                                     what="the page's end")
-
-    def frames_drawn(self, count=3, seconds=30):
-        """Waits until the page has asked for this many more animation frames."""
-        start = self.browser.js("vzTest.frames")
-        self.browser.wait_for("vzTest.frames >= %d" % (start + count), seconds, what="frames")
-
-    def shot(self, name):
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            self.browser.screenshot(os.path.join(SHOTS, name + ".png"))
-
-    def title(self):
-        return self.browser.js("document.title")
-
-    def canvas_size(self):
-        """The canvas's picture size and its size on the page."""
-        return self.browser.js("(function(){var c=document.querySelector('#canvas'), r=c.getBoundingClientRect();"
-                               " return [c.width, c.height, Math.round(r.width), Math.round(r.height)];})()")
+    def OpenWindow(self):
+        """Opens the page, starts the demo from its start screen and answers its start question No (a window)."""
+        self.browser.Navigate(self.server.url + "index.html")
+        self.browser.WaitFor("!!document.getElementById('vz-start')")
+        for down in (True, False):
+            self.browser.Key("a", "KeyA", 0x41, down=down)
+        self.browser.WaitFor("!!document.querySelector('.vz-box')")
+        for down in (True, False):
+            self.browser.Key("n", "KeyN", 0x4E, down=down)
+        self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")

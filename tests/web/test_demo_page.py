@@ -4,7 +4,7 @@
 import time
 import unittest
 
-from page_fixture import PageCase
+from demo_fixture import DemoCase
 
 QUESTION = {"caption": "Start FullScreen?", "text": "Would You Like To Run In Fullscreen Mode?",
             "buttons": ["Yes", "No"], "icon": "?"}
@@ -15,16 +15,16 @@ BACK_IN_FULLSCREEN = "!!document.fullscreenElement && document.title === 'VORNA 
 SCREEN = [800, 600]  # headless Chromium's screen at the tests' window size
 
 
-class StartTest(PageCase):
+class StartTest(DemoCase):
     def test_start_screen_holds_the_program_until_the_viewer_acts(self):
         self.open_page()
-        text = self.browser.wait_for("document.getElementById('vz-start') &&"
+        text = self.wait_for("document.getElementById('vz-start') &&"
                                      " document.getElementById('vz-start').innerText")
         self.assertIn("VORNAZAVA 2006", text)
         self.assertIn("Click or press a key to start", text)
         self.shot("start-screen")
         time.sleep(0.5)
-        self.assertFalse(self.browser.js("!!document.querySelector('.vz-box') || !!Module.audioContext"))
+        self.assertFalse(self.js("!!document.querySelector('.vz-box') || !!Module.audioContext"))
 
     def test_each_act_starts_the_tune_before_the_question(self):
         for act in ("key", "click"):
@@ -32,19 +32,18 @@ class StartTest(PageCase):
                 self.start(act)
                 self.assertEqual(self.box(), QUESTION)
                 # the tune plays while the question is open: the context runs and its chunks are rendered
-                self.browser.wait_for("Module.audioContext.state === 'running' &&"
-                                      " Module.audioContext.currentTime > 0.3 && vzTest.chunks >= 4",
-                                      what="the tune playing under the question")
+                self.wait_for("Module.audioContext.state === 'running' &&"
+                                      " Module.audioContext.currentTime > 0.3 && vzTest.chunks >= 4")
                 self.shot("question")
-                self.browser.open("about:blank")
+                self.browser.Navigate("about:blank")
 
     def test_frame_parameter_skips_the_start_screen_and_the_question(self):
-        self.browser.open(self.server.url + "index.html?frame=3")
-        self.browser.wait_for("document.title === 'frame 3'", 60)
-        self.assertFalse(self.browser.js("!!document.getElementById('vz-start') || !!document.querySelector('.vz-box')"))
+        self.browser.Navigate(self.server.url + "index.html?frame=3")
+        self.wait_for("document.title === 'frame 3'", 60)
+        self.assertFalse(self.js("!!document.getElementById('vz-start') || !!document.querySelector('.vz-box')"))
 
 
-class WindowTest(PageCase):
+class WindowTest(DemoCase):
     def test_no_opens_the_window(self):
         for act in ("Escape", "N", "click No"):
             with self.subTest(answer=act):
@@ -54,54 +53,53 @@ class WindowTest(PageCase):
                 self.frames_drawn()
                 self.assertEqual(self.title(), "VORNAZAVA2006 Demo")
                 self.assertEqual(self.canvas_size(), [640, 480, 640, 480])
-                self.assertFalse(self.browser.js("!!document.fullscreenElement"))
+                self.assertFalse(self.js("!!document.fullscreenElement"))
                 self.shot("window")
-                self.browser.open("about:blank")
+                self.browser.Navigate("about:blank")
 
     def test_escape_ends_the_program_and_nothing_runs_on(self):
         self.start()
         self.box()
         self.answer("N")
         self.frames_drawn()
-        self.browser.press("Escape")
+        self.press("Escape")
         self.assertEqual(self.end_status(), "0")
-        text = self.browser.js("document.getElementById('vz-end').innerText")
+        text = self.js("document.getElementById('vz-end').innerText")
         self.assertIn("The demo has ended (exit status 0).", text)
         self.assertIn("start it again", text)
-        self.browser.wait_for("Module.audioContext.state === 'closed'", what="the audio context to close")
+        self.wait_for("Module.audioContext.state === 'closed'")
         self.shot("end")
-        frames, chunks = self.browser.js("[vzTest.frames, vzTest.chunks]")
+        frames, chunks = self.js("[vzTest.frames, vzTest.chunks]")
         time.sleep(1.0)
-        self.assertEqual(self.browser.js("[vzTest.frames, vzTest.chunks]"), [frames, chunks])
-        self.assertFalse(self.browser.js("!!document.querySelector('#vz-end ~ .vz-box')"))
+        self.assertEqual(self.js("[vzTest.frames, vzTest.chunks]"), [frames, chunks])
+        self.assertFalse(self.js("!!document.querySelector('#vz-end ~ .vz-box')"))
 
     def test_hidden_page_draws_nothing_and_the_tune_goes_on(self):
         self.start()
         self.box()
         self.answer("N")
         self.frames_drawn()
-        self.browser.set_window_state("minimized")
-        self.browser.wait_for("document.visibilityState === 'hidden'")
+        self.browser.HidePage()
+        self.wait_for("document.visibilityState === 'hidden'")
         time.sleep(0.3)  # a frame asked for just before the page went hidden may still be counted
-        frames, chunks = self.browser.js("[vzTest.frames, vzTest.chunks]")
-        self.browser.wait_for("vzTest.chunks >= %d" % (chunks + 10), what="the tune going on while hidden")
-        self.assertEqual(self.browser.js("vzTest.frames"), frames)
-        self.browser.set_window_state("normal")
-        self.browser.wait_for("document.visibilityState === 'visible'")
+        frames, chunks = self.js("[vzTest.frames, vzTest.chunks]")
+        self.wait_for("vzTest.chunks >= %d" % (chunks + 10))
+        self.assertEqual(self.js("vzTest.frames"), frames)
+        self.browser.ShowPage()
+        self.wait_for("document.visibilityState === 'visible'")
         self.frames_drawn()
 
 
-class FullscreenTest(PageCase):
+class FullscreenTest(DemoCase):
     def fullscreen_picture(self):
         """Waits for the browser's fullscreen and returns the canvas's sizes in it."""
-        self.browser.wait_for("!!document.fullscreenElement &&"
-                              " document.fullscreenElement.contains(document.querySelector('#canvas'))",
-                              what="the page's fullscreen")
-        self.browser.wait_for("document.querySelector('#canvas').getBoundingClientRect().width === screen.width")
+        self.wait_for("!!document.fullscreenElement &&"
+                              " document.fullscreenElement.contains(document.querySelector('#canvas'))")
+        self.wait_for("document.querySelector('#canvas').getBoundingClientRect().width === screen.width")
         return self.canvas_size()
 
     def windowed_picture(self):
-        self.browser.wait_for(BACK_IN_WINDOW, what="the demo back in the window")
+        self.wait_for(BACK_IN_WINDOW)
         self.frames_drawn()
         return self.canvas_size()
 
@@ -114,19 +112,19 @@ class FullscreenTest(PageCase):
                 self.assertEqual(self.fullscreen_picture(), [640, 480] + SCREEN)
                 self.frames_drawn()
                 self.assertEqual(self.title(), "VORNAZAVA2006 Demo")
-                self.assertEqual(self.browser.js("getComputedStyle(document.querySelector('#canvas')).objectFit"),
+                self.assertEqual(self.js("getComputedStyle(document.querySelector('#canvas')).objectFit"),
                                  "contain")
                 self.shot("fullscreen")
-                self.browser.open("about:blank")
+                self.browser.Navigate("about:blank")
 
     def test_f1_switches_both_ways(self):
         self.start()
         self.box()
         self.answer("Enter")
         self.fullscreen_picture()
-        self.browser.press("F1", until=BACK_IN_WINDOW)
+        self.press("F1", until=BACK_IN_WINDOW)
         self.assertEqual(self.windowed_picture(), [640, 480, 640, 480])
-        self.browser.press("F1", until=BACK_IN_FULLSCREEN)
+        self.press("F1", until=BACK_IN_FULLSCREEN)
         self.assertEqual(self.fullscreen_picture(), [640, 480] + SCREEN)
         self.frames_drawn()
 
@@ -137,9 +135,9 @@ class FullscreenTest(PageCase):
         self.fullscreen_picture()
         self.frames_drawn()
         # what the browser's own control (or Escape in a real browser) does
-        self.browser.js("document.exitFullscreen().then(function() { return true; })")
+        self.js("document.exitFullscreen().then(function() { return true; })")
         self.assertEqual(self.windowed_picture(), [640, 480, 640, 480])
-        self.browser.press("Escape")
+        self.press("Escape")
         self.assertEqual(self.end_status(), "0")
 
 

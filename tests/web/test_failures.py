@@ -7,8 +7,9 @@ import re
 import tempfile
 import unittest
 
-import viewer
-from page_fixture import WEB_BUILD, PageCase
+import devtools
+from demo_fixture import DemoCase
+from page_fixture import PAGE
 
 PROGRAM = "vornazava.js"  # the program's JavaScript, which lists the packed files
 PACKED = "vornazava.data"  # the packed data
@@ -67,12 +68,12 @@ DATA_CASES = [
 
 def make_variant(folder, change):
     """A copy of the page in folder whose packed data has the change."""
-    for name in os.listdir(WEB_BUILD):
-        if name not in (PROGRAM, PACKED) and os.path.isfile(os.path.join(WEB_BUILD, name)):
-            os.symlink(os.path.join(WEB_BUILD, name), os.path.join(folder, name))
-    with open(os.path.join(WEB_BUILD, PROGRAM)) as f:
+    for name in os.listdir(PAGE):
+        if name not in (PROGRAM, PACKED) and os.path.isfile(os.path.join(PAGE, name)):
+            os.symlink(os.path.join(PAGE, name), os.path.join(folder, name))
+    with open(os.path.join(PAGE, PROGRAM)) as f:
         program = f.read()
-    with open(os.path.join(WEB_BUILD, PACKED), "rb") as f:
+    with open(os.path.join(PAGE, PACKED), "rb") as f:
         data = bytearray(f.read())
     listing = json.loads(LISTING.search(program).group(1))
     listing["files"] = change(listing["files"], data)
@@ -83,7 +84,7 @@ def make_variant(folder, change):
         f.write(data)
 
 
-class FailureCase(PageCase):
+class FailureCase(DemoCase):
     def fails_with(self, question, boxes, url=None):
         """Starts the demo, answers its question No when it comes first, and checks each failure box in order,
         dismissing it with Return, then the end with status 1 and the tune stopped."""
@@ -96,8 +97,7 @@ class FailureCase(PageCase):
             self.assertEqual((box["caption"], box["text"], box["buttons"]), (caption, text, ["OK"]))
             self.answer("Enter")
         self.assertEqual(self.end_status(), "1")
-        self.browser.wait_for("!Module.audioContext || Module.audioContext.state === 'closed'",
-                              what="the tune to stop")
+        self.wait_for("!Module.audioContext || Module.audioContext.state === 'closed'")
 
 
 class DataFailureTest(FailureCase):
@@ -105,30 +105,32 @@ class DataFailureTest(FailureCase):
         for name, change, question, boxes in DATA_CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:
                 make_variant(folder, change)
-                server = viewer.Server(folder)
+                server = devtools.PageServer(folder)
                 try:
                     self.fails_with(question, boxes, server.url)
                 finally:
-                    server.stop()
+                    server.close()
 
 
 class NoWebGLTest(FailureCase):
-    browser_args = ("--disable-webgl", "--disable-3d-apis")
+    BEFORE_LOAD = ("(function() { var get = HTMLCanvasElement.prototype.getContext;"
+                   " HTMLCanvasElement.prototype.getContext = function(kind) {"
+                   " return /webgl/.test(kind) ? null : get.apply(this, arguments); }; })();",)
 
     def test_a_browser_without_webgl_shows_the_context_box(self):
         self.fails_with(True, [("ERROR", "Can't Create A GL Rendering Context.")])
 
 
 class NoAudioTest(FailureCase):
-    before_load = ("window.AudioContext = window.webkitAudioContext = function() {"
+    BEFORE_LOAD = ("window.AudioContext = window.webkitAudioContext = function() {"
                    " throw new DOMException('refused', 'NotSupportedError'); };",)
 
     def test_a_refused_audio_context_is_no_sound_output(self):
         self.fails_with(False, [("ERROR", "No sound output could be opened.")])
 
 
-class RefusedFullscreenTest(PageCase):
-    before_load = ("Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: function() {"
+class RefusedFullscreenTest(DemoCase):
+    BEFORE_LOAD = ("Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: function() {"
                    " return false; }});",)
     REFUSED = ("OPENGL", "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?",
                ["Yes", "No"], "!")
@@ -145,7 +147,7 @@ class RefusedFullscreenTest(PageCase):
         self.answer("Enter")
         self.frames_drawn()
         self.assertEqual(self.title(), "VORNAZAVA2006 Demo")
-        self.assertFalse(self.browser.js("!!document.fullscreenElement"))
+        self.assertFalse(self.js("!!document.fullscreenElement"))
 
     def test_no_to_the_refused_mode_closes_the_program(self):
         self.refused_mode_box()

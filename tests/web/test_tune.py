@@ -7,7 +7,8 @@ import subprocess
 import tempfile
 import unittest
 
-from page_fixture import NATIVE_BUILD, PageCase
+from demo_fixture import DemoCase
+from page_fixture import DATA, LINUX_BUILD
 
 SECONDS = 5
 FRAMES = SECONDS * 44100
@@ -29,10 +30,10 @@ FIRST_FRAMES = """(function(n) {
 })(%d)""" % FRAMES
 
 
-class TuneTest(PageCase):
+class TuneTest(DemoCase):
     def native_pcm(self):
-        tool = os.path.join(NATIVE_BUILD, "vornazava-tune-pcm")
-        tune = os.path.join(NATIVE_BUILD, "run", "XMAS2.MOD")
+        tool = os.path.join(LINUX_BUILD, "vornazava-tune-pcm")
+        tune = os.path.join(DATA, "XMAS2.MOD")  # the tune the page packs
         if not os.path.exists(tool):
             self.fail("no %s (make build)" % tool)
         with tempfile.TemporaryDirectory() as scratch:
@@ -45,16 +46,16 @@ class TuneTest(PageCase):
 
     def test_page_pcm_equals_native_libopenmpt_and_the_context_runs(self):
         self.open_page()
-        self.browser.js(KEEP_CHUNKS)
-        self.browser.wait_for("!!document.getElementById('vz-start')")
-        self.browser.press("A")
+        self.js(KEEP_CHUNKS)
+        self.wait_for("!!document.getElementById('vz-start')")
+        self.press("A")
         self.box()
-        self.browser.wait_for("Module.audioContext.state === 'running'", what="the audio context running")
-        start = self.browser.js("Module.audioContext.currentTime")
-        self.browser.wait_for("Module.audioContext.currentTime > %f" % (start + 0.5), what="the audio clock moving")
-        self.browser.wait_for("vzTest.chunks * 2048 >= %d" % FRAMES, SECONDS * 6, what="%d s of the tune" % SECONDS)
+        self.wait_for("Module.audioContext.state === 'running'")
+        start = self.js("Module.audioContext.currentTime")
+        self.wait_for("Module.audioContext.currentTime > %f" % (start + 0.5))
+        self.wait_for("vzTest.chunks * 2048 >= %d" % FRAMES, SECONDS * 6)
         page = array.array("f")
-        page.frombytes(base64.b64decode(self.browser.js(FIRST_FRAMES)))
+        page.frombytes(base64.b64decode(self.js(FIRST_FRAMES)))
         native = self.native_pcm()
         self.assertEqual(len(page), 2 * FRAMES)
         self.assertEqual(len(native), 2 * FRAMES)

@@ -1,4 +1,5 @@
-// full_path.cpp -- file names of the Win32 subset: a name relative to the working directory made absolute.
+// full_path.cpp -- file names of the Win32 subset on the systems without it (Linux, the web): a name relative to the
+// working directory made absolute.
 //
 // LIMITATIONS: "." and ".." inside the name are kept as they are; the working directory is taken as the system
 // gives it (symbolic links resolved).
@@ -7,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux/layer.h"
+#include "platform/win32.h"
 
 // Puts the working directory before a relative name; the length written, or the size needed when it does not fit.
 DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart)

@@ -1,0 +1,91 @@
+# test_scene.py -- the demo's scene in the page: the canvas, the frames against the capture's, the held frame.
+import time
+
+import page_fixture
+import png
+
+# The frames compared: swirl, the turn to the fan, the fan with its caption, the turn to the drift, the drift.
+FRAMES = (1, 600, 1001, 1320, 2002, 2600)
+BOUND = 64  # at most this many pixels of a frame may differ from the capture's by more than LEVELS
+LEVELS = 2
+
+
+class SceneTest(page_fixture.PageTest):
+
+    def test_canvas_is_640_by_480_and_draws_the_scene(self):
+        picture = self.OpenHeldFrame(1)
+        size = self.browser.Evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]")
+        self.assertEqual(size, [640, 480, 640, 480])
+        width, height, rows = picture
+        lit = sum(1 for row in rows for x in range(0, width * 3, 3) if max(row[x:x + 3]) > 16)
+        self.assertGreater(lit, width * height // 5, "the floor and the cube cover more than a fifth of the frame")
+
+    def test_frames_are_the_capture_frames_within_the_bound(self):
+        captured = page_fixture.CaptureFrames(FRAMES)
+        counts = {}
+        for frame in FRAMES:
+            beyond, differing = png.CountDifferences(self.OpenHeldFrame(frame), captured[frame], LEVELS)
+            counts[frame] = beyond
+            print("frame %d: %d pixels differ by more than %d levels, %d differ at all" %
+                  (frame, beyond, LEVELS, differing), flush=True)
+        self.assertTrue(all(count <= BOUND for count in counts.values()), counts)
+
+    def test_a_frame_one_step_off_is_caught(self):
+        # the page's frame beside the capture's frames just before and after it: the caption and the sparkles one
+        # step on or back
+        neighbours = [(1320, 1319), (1320, 1321), (2600, 2601), (600, 601)]
+        captured = page_fixture.CaptureFrames({other for _, other in neighbours})
+        for frame, other in neighbours:
+            with self.subTest(frame=frame, against=other):
+                beyond, _ = png.CountDifferences(self.OpenHeldFrame(frame), captured[other], LEVELS)
+                print("frame %d against the capture's %d: %d pixels beyond %d levels" % (frame, other, beyond, LEVELS),
+                      flush=True)
+                self.assertGreater(beyond, BOUND)
+
+    def test_paced_page_draws_with_the_window_title(self):
+        self.OpenWindow()
+        # frames follow each other at the browser's animation frames: the picture changes while the page is open
+        first = self.browser.Screenshot(clip=self.browser.Evaluate(
+            "(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())"))
+        time.sleep(0.5)
+        second = self.browser.Screenshot(clip=self.browser.Evaluate(
+            "(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())"))
+        self.assertNotEqual(first, second)
+
+
+class WindowTest(page_fixture.PageTest):
+    """The window's keys as a viewer presses them in the page."""
+
+    def CanvasShot(self):
+        """The canvas as the page shows it."""
+        box = self.browser.Evaluate("(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())")
+        return png.ReadPng(self.browser.Screenshot(clip=box))
+
+    def PressF1Until(self, condition):
+        """Holds F1 until the condition is true in the page."""
+        self.browser.Key("F1", "F1", 0x70)
+        try:
+            self.browser.WaitFor(condition, timeout=20)
+        finally:
+            self.browser.Key("F1", "F1", 0x70, down=False)
+
+    def test_f1_opens_the_window_again_and_the_scene_goes_on(self):
+        self.OpenWindow()
+        # F1 goes fullscreen, and F1 again opens the window again, with a new context
+        self.PressF1Until("!!document.fullscreenElement && document.title == 'VORNA ZAVA 2006 DEMO'")
+        self.PressF1Until("!document.fullscreenElement && canvas.getBoundingClientRect().width == 640")
+        time.sleep(0.5)
+        width, height, rows = self.CanvasShot()
+        self.assertEqual((width, height), (640, 480))
+        lit = sum(1 for row in rows for x in range(0, width * 3, 3) if max(row[x:x + 3]) > 16)
+        self.assertGreater(lit, width * height // 5, "the new context draws the scene")
+        self.assertNotIn("stopped", self.browser.Evaluate("document.title"))
+
+    def test_escape_ends_the_program_with_status_0(self):
+        self.OpenWindow()
+        self.browser.Key("Escape", "Escape", 0x1B)
+        try:
+            self.browser.WaitFor("document.title == 'ended'", timeout=20)
+        finally:
+            self.browser.Key("Escape", "Escape", 0x1B, down=False)
+        self.assertIn("vornazava: ended with status 0", self.browser.Evaluate("said.textContent"))
