@@ -216,3 +216,5 @@ if [ -s "$out/reader" ]; then
 fi
 # The page's rows (when make web built it): its frame rate beside the capture's, its first frame, its size.
 bash "$here/web_figures.sh" "$build" "$build/../build-web"
+# The whole demo's rows in the page: start and first frame beside the Linux build's, the tune's cost, the zip's size.
+bash "$here/web_demo_figures.sh" "$build" "$build/../build-web"

@@ -7,14 +7,19 @@ mergeInto(LibraryManager.library, {
     node: null,     // the node that plays the chunks, null until it is made
     playing: false, // the tune is asked for (BASSMOD_MusicPlay)
     buffer: 0,      // the chunk the tune is rendered into, in the program's memory
+    view: null,     // that chunk as floats, made again when the program's memory has grown
     frames: 2048,   // stereo frames per chunk (46 ms)
     ahead: 4,       // chunks handed to the worklet ahead of what it plays
     queued: 0,      // chunks the worklet holds that it has not finished
-    // Renders one chunk of the tune and returns it as a new interleaved Float32Array.
+    spare: [],      // chunks the worklet has played and handed back, to be filled again
+    // Renders one chunk of the tune into an interleaved Float32Array (a spare one where there is one) and returns it.
     render: function() {
       if (!VzAudio.buffer) VzAudio.buffer = _malloc(VzAudio.frames * 8);
       Module['_WebRenderTune'](VzAudio.buffer, VzAudio.frames);
-      var chunk = HEAPF32.slice(VzAudio.buffer >> 2, (VzAudio.buffer >> 2) + VzAudio.frames * 2);
+      if (!VzAudio.view || VzAudio.view.buffer !== HEAPF32.buffer)
+        VzAudio.view = HEAPF32.subarray(VzAudio.buffer >> 2, (VzAudio.buffer >> 2) + VzAudio.frames * 2);
+      var chunk = VzAudio.spare.pop() || new Float32Array(VzAudio.frames * 2);
+      chunk.set(VzAudio.view);
       if (Module['tuneTap']) Module['tuneTap'](chunk.slice());
       return chunk;
     },
@@ -26,14 +31,15 @@ mergeInto(LibraryManager.library, {
         VzAudio.node.port.postMessage(chunk, [chunk.buffer]);
       }
     },
-    // The worklet's processor: plays the queued chunks, silence when it has none, and says when one is used up.
+    // The worklet's processor: plays the queued chunks, silence when it has none, and hands each one back when it is
+    // used up.
     workletSource: "registerProcessor('vz-tune', class extends AudioWorkletProcessor {" +
       "constructor() { super(); this.chunks = []; this.at = 0; this.port.onmessage = (e) => this.chunks.push(e.data); }" +
       "process(inputs, outputs) { var left = outputs[0][0], right = outputs[0][1];" +
       "for (var i = 0; i < left.length; i++) { var c = this.chunks[0];" +
       "if (!c) { left[i] = right[i] = 0; continue; }" +
       "left[i] = c[this.at]; right[i] = c[this.at + 1]; this.at += 2;" +
-      "if (this.at >= c.length) { this.chunks.shift(); this.at = 0; this.port.postMessage(1); } }" +
+      "if (this.at >= c.length) { this.chunks.shift(); this.at = 0; this.port.postMessage(c, [c.buffer]); } }" +
       "return true; } });",
     // Makes the ScriptProcessorNode that renders on the page's thread where there is no AudioWorklet.
     makeScriptNode: function(context) {
@@ -57,8 +63,9 @@ mergeInto(LibraryManager.library, {
       context.audioWorklet.addModule(url).then(function() {
         if (VzAudio.context !== context) return;
         var node = new AudioWorkletNode(context, 'vz-tune', {numberOfInputs: 0, outputChannelCount: [2]});
-        node.port.onmessage = function() {
+        node.port.onmessage = function(e) {
           VzAudio.queued--;
+          if (e.data.length === VzAudio.frames * 2) VzAudio.spare.push(e.data);
           VzAudio.feed();
         };
         node.connect(context.destination);
