@@ -12,6 +12,9 @@ DIST := $(BUILD)/vornazava-$(VERSION).tar.gz
 DEB_BUILD := build-deb
 DEB_SOURCE := $(DEB_BUILD)/vornazava-$(VERSION)
 DEB := $(DEB_BUILD)/vornazava_$(VERSION)-1_$(shell dpkg --print-architecture).deb
+# The package as apt takes it on its command line, from the tree: a path with a slash (apt takes a bare name for a
+# package of its archive).
+DEB_AS_ARGUMENT := $(if $(filter /%,$(DEB)),$(DEB),./$(DEB))
 PACKAGES := $(shell grep -v '^\#' packages.txt)
 WINDOWS_PACKAGES := $(shell grep -v '^\#' packages-windows.txt)
 WINDOWS_BUILD := build-windows
@@ -22,6 +25,9 @@ BINDIR := $(PREFIX)/bin
 LIBDIR := $(PREFIX)/lib/vornazava
 DATADIR := $(PREFIX)/share/vornazava
 APPSDIR := $(PREFIX)/share/applications
+# The desktop entry is named after the AppStream id of the metainfo, as its <launchable> says.
+APP_ID := $(shell sed -n 's|.*<id>\(.*\)</id>.*|\1|p' data/vornazava.metainfo.xml)
+DESKTOP_ENTRY := $(APP_ID).desktop
 ICONDIR := $(PREFIX)/share/icons/hicolor/scalable/apps
 HICOLOR := $(PREFIX)/share/icons/hicolor
 # The icon's pictures that the build renders from its SVG, by the theme's size.
@@ -35,7 +41,7 @@ CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --fram
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
 .PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean \
-  test-under-load dist deb
+  test-under-load dist deb deb-deps
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -106,14 +112,14 @@ install: assets demo
 	$(foreach n,$(ICON_SIZES),install -Dm644 $(BUILD)/icon/vornazava-$(n).png \
 	  "$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png" &&) true
 	sed -e 's|@BINDIR@|$(BINDIR)|g' -e 's|@DATADIR@|$(DATADIR)|g' data/vornazava.desktop.in > $(BUILD)/vornazava.desktop
-	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/vornazava.desktop"
+	install -Dm644 $(BUILD)/vornazava.desktop "$(DESTDIR)$(APPSDIR)/$(DESKTOP_ENTRY)"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$(APPSDIR)" || true; \
 	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -f -t "$(HICOLOR)" || true; \
 	fi
 
 uninstall:
-	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/vornazava.desktop" \
+	rm -f "$(DESTDIR)$(BINDIR)/vornazava" "$(DESTDIR)$(LIBDIR)/vornazava" "$(DESTDIR)$(APPSDIR)/$(DESKTOP_ENTRY)" \
 	  "$(DESTDIR)$(ICONDIR)/vornazava.svg" $(foreach n,$(ICON_SIZES),"$(DESTDIR)$(HICOLOR)/$(n)x$(n)/apps/vornazava.png")
 	rm -f $(foreach f,$(DATA_FILES),"$(DESTDIR)$(DATADIR)/$(f)")
 	@rmdir "$(DESTDIR)$(LIBDIR)" $(foreach d,$(DATA_FOLDERS),"$(DESTDIR)$(DATADIR)/$(d)") "$(DESTDIR)$(DATADIR)" \
@@ -172,15 +178,38 @@ test-asan: deps
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD)
 
-# The source tarball: the tree as committed, under one top folder named with the version.
+# The source tarball: the tree as committed, under one top folder named with the version; outside a git checkout
+# (an unpacked tarball) the tree's own files, less what .gitignore leaves out (the build folders). It is written under
+# a temporary name and renamed when whole, so a failure leaves no cut tarball.
 dist:
 	@mkdir -p $(BUILD)
-	@git archive --format=tar.gz --prefix=vornazava-$(VERSION)/ -o $(DIST) HEAD
+	@rm -f $(DIST).part; \
+	if [ "$$(git rev-parse --show-toplevel 2>/dev/null)" = "$(CURDIR)" ]; then \
+	  git archive --format=tar.gz --prefix=vornazava-$(VERSION)/ -o $(DIST).part HEAD; \
+	else \
+	  find . -mindepth 1 \( -path './build*' -o -path ./out -o -name '*.swp' \) -prune -o ! -type d -printf '%P\n' \
+	    | LC_ALL=C sort | tar --transform 's|^|vornazava-$(VERSION)/|S' --owner=0 --group=0 --numeric-owner \
+	      --no-recursion -czf $(DIST).part -T -; \
+	fi && mv $(DIST).part $(DIST) || { rm -f $(DIST).part; echo "make dist: no tarball was written" >&2; exit 1; }
 	@echo "Source tarball: $(DIST)"
 
 # The Debian package, built by dpkg-buildpackage from a copy of the tree (the committed files of a git checkout with
 # their changes and new files not ignored, else everything but the build folders), whose changelog must carry the tree's version.
-deb: deps
+# The package's build dependencies, as debian/control names them (and build-essential, which every package build
+# has): apt reads the list from the tree itself. Without root, the one command to run is printed.
+deb-deps:
+	@if ! dpkg-checkbuilddeps >/dev/null 2>&1; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing the package's build dependencies (debian/control)"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./; \
+	  else \
+	    echo "Missing build dependencies; run as root:"; \
+	    echo "  sudo apt-get build-dep ./"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+deb: deb-deps
 	@[ "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)-1" ] \
 	  || { echo "debian/changelog is at $$(dpkg-parsechangelog -S Version), the tree at $(VERSION)-1" >&2; exit 1; }
 	@rm -rf $(DEB_BUILD) && mkdir -p $(DEB_SOURCE)
@@ -193,6 +222,7 @@ deb: deps
 	@cd $(DEB_SOURCE) && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 \
 	  || { tail -30 ../build.log >&2; echo "the package build failed: $(DEB_BUILD)/build.log" >&2; exit 1; }
 	@echo "Debian package: $(DEB)"
+	@echo "Install it with: sudo apt install $(DEB_AS_ARGUMENT)"
 
 .PHONY: deps-windows windows test-windows windows-zip
 

@@ -20,10 +20,11 @@ add_subdirectory(textures)
 add_subdirectory(scene)
 add_subdirectory(shell)
 
-# WinMain lives in the shell library; the runtime's start-up code asks for it after the libraries were searched.
+# WinMain lives in the shell library; the runtime's start-up code asks for it after the libraries were searched, and
+# reaches it through the platform's start-up, which wraps it.
 add_executable(vornazava WIN32 $<TARGET_OBJECTS:platform_resources>)
 target_link_options(vornazava PRIVATE -Wl,--undefined=WinMain)
-target_link_libraries(vornazava PRIVATE shell)
+target_link_libraries(vornazava PRIVATE platform_startup shell)
 
 # The frame capture, from the same sources as on Linux.
 include(${CMAKE_SOURCE_DIR}/tools/capture.cmake)

@@ -15,6 +15,10 @@ entry_value() { sed -n "s/^$2=//p" "$1" | head -1; }
 
 "$build/vornazava-assets" "$work/run" >/dev/null || { echo "FAIL: the asset maker"; exit 1; }
 data_files=$(awk '!/^#/ && NF == 2 {print $2}' "$source_dir/data/files.txt")
+# The desktop entry is named after the metainfo's id, as its <launchable> names it.
+app_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$source_dir/data/vornazava.metainfo.xml")
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$source_dir/data/vornazava.metainfo.xml" \
+  && pass "the metainfo launches the desktop entry named after its id" || fail "the metainfo's launchable is not $app_id.desktop"
 
 # Installs with PREFIX $1 (empty: the default) into a fresh root, or into no root at all when $2 is "real", and
 # checks the layout; sets root, entry.
@@ -26,7 +30,7 @@ install_and_check() {
     || { fail "make install (PREFIX ${1:-default}) failed: $(tail -3 "$work/make.log")"; return 1; }
   local expected got
   expected=$(printf '%s\n' "$prefix/bin/vornazava" "$prefix/lib/vornazava/vornazava" \
-    "$prefix/share/applications/vornazava.desktop" \
+    "$prefix/share/applications/$app_id.desktop" \
     "$prefix/share/icons/hicolor/scalable/apps/vornazava.svg" "$prefix/share/icons/hicolor/48x48/apps/vornazava.png" \
     "$prefix/share/icons/hicolor/256x256/apps/vornazava.png" \
     $(for f in $data_files; do echo "$prefix/share/vornazava/$f"; done) | sort)
@@ -37,7 +41,7 @@ install_and_check() {
   local same=1
   for f in $data_files; do cmp -s "$work/run/$f" "$root$prefix/share/vornazava/$f" || same=0; done
   [ "$same" = 1 ] && pass "the data files are those of the asset maker" || fail "installed data files differ"
-  entry=$root$prefix/share/applications/vornazava.desktop
+  entry=$root$prefix/share/applications/$app_id.desktop
   desktop-file-validate "$entry" >"$work/validate" 2>&1 && [ ! -s "$work/validate" ] \
     && pass "desktop-file-validate accepts the entry" || fail "desktop-file-validate: $(cat "$work/validate")"
   [ "$(entry_value "$entry" Exec)" = "$prefix/bin/vornazava" ] && pass "Exec is $prefix/bin/vornazava" \

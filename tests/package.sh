@@ -12,6 +12,8 @@ arch=$(dpkg --print-architecture)
 deb=$work/deb/vornazava_${version}-1_$arch.deb
 changes=$work/deb/vornazava_${version}-1_$arch.changes
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+# The desktop entry is named after the metainfo's id.
+app_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$source_dir/data/vornazava.metainfo.xml")
 
 started=$SECONDS
 if make -s -C "$source_dir" deb DEB_BUILD="$work/deb" JOBS="$jobs" >"$work/make.log" 2>&1 && [ -f "$deb" ]; then
@@ -23,6 +25,17 @@ else
   exit 1
 fi
 
+# The install command that make deb prints, and the README's, for the default build folder.
+printed=$(sed -n 's/^Install it with: sudo apt install //p' "$work/make.log")
+[ "$printed" = "$deb" ] && pass "make deb prints the install command: sudo apt install $printed" \
+  || fail "make deb's install command: $(tail -2 "$work/make.log")"
+readme_deb=./build-deb/vornazava_${version}-1_$arch.deb
+grep -qF "sudo apt install $readme_deb" "$source_dir/README.md" && pass "the README installs $readme_deb from the tree" \
+  || fail "the README does not give: sudo apt install $readme_deb"
+default=$(make -s -n -C "$source_dir" deb 2>/dev/null | sed -n 's/^echo "Install it with: sudo apt install \(.*\)"$/\1/p')
+[ "$default" = "$readme_deb" ] && pass "for its own build folder make deb prints the README's command" \
+  || fail "for its own build folder make deb prints: sudo apt install $default"
+
 if lintian --fail-on error,warning "$deb" "$changes" >"$work/lintian" 2>&1 && ! grep -q '^[EW]:' "$work/lintian"; then
   pass "lintian finds no error and no warning in the package and its .changes"
 else
@@ -33,12 +46,13 @@ fi
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\.||' >"$work/listed"
 data_files=$(awk '!/^#/ && NF == 2 {print $2}' "$source_dir/data/files.txt")
 for path in /usr/games/vornazava /usr/games/vornazava-capture /usr/lib/games/vornazava/vornazava \
-  $(for f in $data_files; do echo "/usr/share/games/vornazava/$f"; done) /usr/share/applications/vornazava.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
+  $(for f in $data_files; do echo "/usr/share/games/vornazava/$f"; done) /usr/share/applications/$app_id.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
   /usr/share/icons/hicolor/48x48/apps/vornazava.png /usr/share/icons/hicolor/256x256/apps/vornazava.png \
-  /usr/share/man/man6/vornazava.6.gz /usr/share/man/man6/vornazava-capture.6.gz /usr/share/doc/vornazava/copyright; do
+  /usr/share/man/man6/vornazava.6.gz /usr/share/man/man6/vornazava-capture.6.gz /usr/share/doc/vornazava/copyright \
+  /usr/share/doc/vornazava/README.md.gz /usr/share/doc/vornazava/changelog.gz; do
   grep -qxF "$path" "$work/listed" || echo "$path"
 done >"$work/lacking"
-[ ! -s "$work/lacking" ] && pass "the package holds the games layout, the menu entry, the icons and the manual pages" \
+[ ! -s "$work/lacking" ] && pass "the package holds the games layout, the menu entry, the icons, the manual pages, the README and the upstream changelog" \
   || fail "the package lacks $(cat "$work/lacking")"
 dpkg-deb -x "$deb" "$work/tree"
 for size in 48 256; do
@@ -53,7 +67,11 @@ else
 fi
 newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)
 [ "$newest" = "$version" ] && pass "the metainfo's newest release is $version" || fail "the metainfo's newest release: $newest"
-grep -qxF "Exec=/usr/games/vornazava" "$work/tree/usr/share/applications/vornazava.desktop" \
+zgrep -qF "## $version" "$work/tree/usr/share/doc/vornazava/changelog.gz" \
+  && pass "the upstream changelog has an entry for $version" || fail "the upstream changelog has no entry for $version"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
+  && pass "the metainfo launches the menu entry, $app_id.desktop" || fail "the metainfo's launchable: $(grep launchable "$metainfo")"
+grep -qxF "Exec=/usr/games/vornazava" "$work/tree/usr/share/applications/$app_id.desktop" \
   && pass "the menu entry runs /usr/games/vornazava" || fail "the menu entry: $(grep Exec "$work"/tree/usr/share/applications/*)"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *fonts-liberation* && "$depends" == *libsdl2* && "$(dpkg-deb -f "$deb" Recommends)" == *zenity* ]] \
@@ -68,7 +86,7 @@ else
   exec 9>/run/lock/vornazava-package-test.lock
   flock 9
   apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
-  if DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$work/apt.log" 2>&1; then
+  if (cd "$source_dir" && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "${printed:-$deb}" >"$work/apt.log" 2>&1); then
     pass "apt-get installs the package"
     [ "$(/usr/games/vornazava-capture --version)" = "vornazava-capture $version" ] \
       && pass "the installed capture says version $version" || fail "vornazava-capture --version"

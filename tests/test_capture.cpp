@@ -290,6 +290,8 @@ TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
     for (const fs::path& folder : {first, second}) {
         Finished run = RunProgram({kCapture, "--frames", frames, "--png", folder.string()}, data);
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("drew 2500 frames in "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("wrote 8 frames as PNG"), std::string::npos) << run.err;
     }
     std::vector<std::string> names = FileNames(first);
     EXPECT_EQ(names, (std::vector<std::string>{"frame-000001.png", "frame-000998.png", "frame-000999.png",
@@ -315,6 +317,8 @@ TEST_F(Capture, DataFromAnotherFolderAndOutputsBesideTheCaller)
     EXPECT_EQ(FileNames(caller / "shots"), std::vector<std::string>{"frame-000001.png"})
         << "a relative --png names a folder of the working directory, not of the data folder";
     EXPECT_FALSE(fs::exists(data / "shots"));
+    EXPECT_NE(run.err.find("drew 1 frame in "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("wrote 1 frame as PNG"), std::string::npos) << run.err;
     fs::remove_all(caller);
 }
 

@@ -2,6 +2,13 @@
 // result as the exit status (a main that yielded to the browser on the way does not end it by returning).
 #include <cstdlib>
 
-#include "platform/win32.h"
+#include "platform/start_options.h"
+#include "platform/web/layer.h"
 
-int main() { std::exit(WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT)); }
+int main()
+{
+    // a page that holds one frame draws the capture's frames: in the window, the start question answered No
+    if (LayerFrameTarget() > 0)
+        AnswerStartQuestion(IDNO);
+    std::exit(WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT));
+}

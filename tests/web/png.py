@@ -48,6 +48,12 @@ def ReadPng(data):
     return width, height, rows
 
 
+def Crop(picture, left, top, right, bottom):
+    """The part of a picture from column left and row top (from the top) up to, not including, right and bottom."""
+    _, _, rows = picture
+    return right - left, bottom - top, [row[left * 3:right * 3] for row in rows[top:bottom]]
+
+
 def CountDifferences(a, b, above):
     """Pixels of two same-sized pictures whose difference in some channel is more than `above` levels, and pixels
     that differ at all."""

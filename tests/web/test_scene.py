@@ -8,6 +8,16 @@ import png
 FRAMES = (1, 600, 1001, 1320, 2002, 2600)
 BOUND = 64  # at most this many pixels of a frame may differ from the capture's by more than LEVELS
 LEVELS = 2
+WHOLE = (0, 0, 640, 480)
+# The page's frame beside the capture's frame one step on or back, in a part of the picture (left, top, right,
+# bottom): the whole frame, the caption alone (its first words, on the fan's top line), sparkles alone (left of
+# the cube in the drift).
+ONE_STEP_OFF = [
+    (1320, 1319, WHOLE, "the whole frame"),
+    (1320, 1321, (30, 10, 270, 45), "the caption's first words alone"),
+    (2600, 2601, (0, 0, 200, 130), "the sparkles left of the cube alone"),
+    (600, 601, WHOLE, "the whole frame"),
+]
 
 
 class SceneTest(page_fixture.PageTest):
@@ -31,15 +41,13 @@ class SceneTest(page_fixture.PageTest):
         self.assertTrue(all(count <= BOUND for count in counts.values()), counts)
 
     def test_a_frame_one_step_off_is_caught(self):
-        # the page's frame beside the capture's frames just before and after it: the caption and the sparkles one
-        # step on or back
-        neighbours = [(1320, 1319), (1320, 1321), (2600, 2601), (600, 601)]
-        captured = page_fixture.CaptureFrames({other for _, other in neighbours})
-        for frame, other in neighbours:
-            with self.subTest(frame=frame, against=other):
-                beyond, _ = png.CountDifferences(self.OpenHeldFrame(frame), captured[other], LEVELS)
-                print("frame %d against the capture's %d: %d pixels beyond %d levels" % (frame, other, beyond, LEVELS),
-                      flush=True)
+        captured = page_fixture.CaptureFrames({other for _, other, _, _ in ONE_STEP_OFF})
+        for frame, other, box, what in ONE_STEP_OFF:
+            with self.subTest(frame=frame, against=other, part=what):
+                page = self.OpenHeldFrame(frame)
+                beyond, _ = png.CountDifferences(png.Crop(page, *box), png.Crop(captured[other], *box), LEVELS)
+                print("frame %d against the capture's %d, %s: %d pixels beyond %d levels" %
+                      (frame, other, what, beyond, LEVELS), flush=True)
                 self.assertGreater(beyond, BOUND)
 
     def test_paced_page_draws_with_the_window_title(self):

@@ -35,10 +35,10 @@ wine_prefix_or_end() {
 # Ends the prefix's Wine server and everything still running in it.
 wine_stop_prefix() { [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null; }
 
-# Starts a Windows program under Wine in folder $1, in its own process group; output to $work/out and $work/err;
-# sets pid.
+# Starts a Windows program $2 under Wine in folder $1, in its own process group, with the arguments after them;
+# output to $work/out and $work/err; sets pid.
 wine_start_in() {
-  (cd "$1" && WINEDEBUG=-all,err+system exec setsid wine "$2" >"$work/out" 2>"$work/err") &
+  (cd "$1" && WINEDEBUG=-all,err+system exec setsid wine "$2" "${@:3}" >"$work/out" 2>"$work/err") &
   pid=$!
 }
 

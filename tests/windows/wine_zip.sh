@@ -37,6 +37,11 @@ done)
   || fail "texts of the zip with Unix line ends or empty: $bare"
 grep -qF "VORNAZAVA 2006 $version" "$folder/README.txt" && pass "README.txt names version $version" \
   || fail "README.txt: $(head -1 "$folder/README.txt")"
+# What a Windows user needs to know before the first start, and what a Wine user must undo after it.
+for words in "64-bit Windows" "Windows protected your PC" "Run anyway" "rm ~/.asoundrc" "--window" "--fullscreen" \
+  "Program Will Now Close."; do
+  tr -d '\r' <"$folder/README.txt" | tr '\n' ' ' | grep -qF -- "$words" || fail "README.txt does not say \"$words\""
+done
 resources=$(wrestool -l "$folder/vornazava.exe" 2>&1)
 grep -q 'type=group_icon' <<<"$resources" && grep -q 'type=version' <<<"$resources" \
   && pass "the exe carries its icon and its version record" || fail "the exe's resources: $resources"

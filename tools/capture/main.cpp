@@ -215,8 +215,9 @@ int main(int argc, char** argv)
     CloseCaptureContext();
     CleanUp();
 
-    std::fprintf(stderr, "vornazava-capture: drew %d frames in %.1f s (%.1f fps) with %s; wrote %lld frame%s", last,
-                 drawing, drawing > 0 ? last / drawing : 0.0, renderer.c_str(), listed, listed == 1 ? "" : "s");
+    std::fprintf(stderr, "vornazava-capture: drew %d frame%s in %.1f s (%.1f fps) with %s; wrote %lld frame%s", last,
+                 last == 1 ? "" : "s", drawing, drawing > 0 ? last / drawing : 0.0, renderer.c_str(), listed,
+                 listed == 1 ? "" : "s");
     if (wantPng)
         std::fprintf(stderr, " as PNG to %s", options.pngFolder.c_str());
     if (wantVideo)
