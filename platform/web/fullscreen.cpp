@@ -9,8 +9,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 #include "platform/web/layer.h"
+
+// the calls here whose failure a test may ask for
+static const SeamCall kSeamChangeDisplaySettingsA = SeamDeclareCall("ChangeDisplaySettingsA");
 
 static struct {
     bool holding;   // the fullscreen mode is held (the page is fullscreen, or on its way there)
@@ -95,7 +98,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         LayerRefuse("ChangeDisplaySettingsA", "mode fields or flags");
     if (mode->dmBitsPerPel != 16)
         LayerRefuse("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
-    if (SeamShouldFail("ChangeDisplaySettingsA"))
+    if (SeamShouldFail(kSeamChangeDisplaySettingsA))
         return DISP_CHANGE_FAILED;
     if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
         return DISP_CHANGE_BADMODE;

@@ -9,9 +9,18 @@
 
 #include <cstdio>
 
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 #include "platform/web/gl_subset.h"
 #include "platform/web/layer.h"
+
+// the calls here whose failure a test may ask for
+static const SeamCall kSeamChoosePixelFormat = SeamDeclareCall("ChoosePixelFormat");
+static const SeamCall kSeamGetDC = SeamDeclareCall("GetDC");
+static const SeamCall kSeamReleaseDC = SeamDeclareCall("ReleaseDC");
+static const SeamCall kSeamSetPixelFormat = SeamDeclareCall("SetPixelFormat");
+static const SeamCall kSeamwglCreateContext = SeamDeclareCall("wglCreateContext");
+static const SeamCall kSeamwglDeleteContext = SeamDeclareCall("wglDeleteContext");
+static const SeamCall kSeamwglMakeCurrent = SeamDeclareCall("wglMakeCurrent");
 
 // A rendering context of the program: the subset's state on the canvas's WebGL context.
 struct HGLRC__ {
@@ -32,14 +41,14 @@ static const double kUnpacedYieldMs = 100;  // unpaced frames give the browser a
 
 HDC WINAPI GetDC(HWND window)
 {
-    if (!window || window != LayerWindow() || SeamShouldFail("GetDC"))
+    if (!window || window != LayerWindow() || SeamShouldFail(kSeamGetDC))
         return nullptr;
     return new HDC__{window, false, {}};
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
-    if (!dc || dc->window != window || SeamShouldFail("ReleaseDC"))
+    if (!dc || dc->window != window || SeamShouldFail(kSeamReleaseDC))
         return 0;
     if (gl.currentDC == dc)
         return 0;
@@ -54,7 +63,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
         format->iPixelType != PFD_TYPE_RGBA || format->iLayerType != PFD_MAIN_PLANE || format->cAlphaBits ||
         format->cAccumBits || format->cAuxBuffers)
         LayerRefuse("ChoosePixelFormat", "pixel format field");
-    if (!dc || SeamShouldFail("ChoosePixelFormat"))
+    if (!dc || SeamShouldFail(kSeamChoosePixelFormat))
         return 0;
     return 1;
 }
@@ -63,7 +72,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR*
 {
     if (formatIndex != 1)
         LayerRefuse("SetPixelFormat", "format index");
-    if (!dc || !format || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
+    if (!dc || !format || dc->pixelFormatSet || SeamShouldFail(kSeamSetPixelFormat))
         return FALSE;
     dc->pixelFormatSet = true;
     dc->format = *format;
@@ -95,7 +104,7 @@ static bool MakeWebGLContext(const PIXELFORMATDESCRIPTOR& format)
 
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
-    if (!dc || !dc->pixelFormatSet || gl.context || SeamShouldFail("wglCreateContext"))
+    if (!dc || !dc->pixelFormatSet || gl.context || SeamShouldFail(kSeamwglCreateContext))
         return nullptr;
     if (!MakeWebGLContext(dc->format))
         return nullptr;
@@ -105,7 +114,7 @@ HGLRC WINAPI wglCreateContext(HDC dc)
 
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 {
-    if (SeamShouldFail("wglMakeCurrent"))
+    if (SeamShouldFail(kSeamwglMakeCurrent))
         return FALSE;
     if (!context) {
         gl.current = nullptr;
@@ -129,7 +138,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
-    if (!context || context != gl.context || SeamShouldFail("wglDeleteContext"))
+    if (!context || context != gl.context || SeamShouldFail(kSeamwglDeleteContext))
         return FALSE;
     if (context->started) {
         glState.live = true;

@@ -2,14 +2,21 @@
 // program waits on, answered by the mouse, by Return or Y for Yes (or OK) and by Escape or N for No.
 // LIMITATIONS: no window procedure runs while a box is open; the page's thread goes back to the browser until the
 // box is answered, so the tune plays on.
+#include <cstring>
+
 #include "platform/refusal.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+#include "platform/start_options.h"
 #include "platform/web/layer.h"
 
 extern "C" {
 // msgbox.js: shows the dialog and returns the button pressed (IDYES, IDNO or IDOK) once it is answered
 int WebShowMessageBox(const char* text, const char* caption, int yesNo, int icon);
 }
+
+static int startAnswer;  // the start question's answer given beforehand, 0 when the viewer is asked
+
+void AnswerStartQuestion(int answer) { startAnswer = answer; }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -19,12 +26,10 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         (icon != 0 && icon != MB_ICONSTOP && icon != MB_ICONQUESTION && icon != MB_ICONEXCLAMATION &&
          icon != MB_ICONINFORMATION))
         RefuseArgument("MessageBoxA", "box type");
+    // the start question answered beforehand (the page's `?frame=N`) is not shown
+    if (startAnswer && buttons == MB_YESNO && caption && std::strcmp(caption, kStartQuestionCaption) == 0)
+        return startAnswer;
     int answer = 0;
-    // the page's `?frame=N` draws the frames of the window: its start question counts as answered No, unseen
-    if (LayerFrameTarget() > 0 && buttons == MB_YESNO && icon == MB_ICONQUESTION) {
-        SeamTakeBox(owner, text, caption, type, IDNO, &answer);
-        return IDNO;
-    }
     if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
         return answer;
     return WebShowMessageBox(text ? text : "", caption ? caption : "", buttons == MB_YESNO, static_cast<int>(icon));

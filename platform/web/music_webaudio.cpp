@@ -12,7 +12,11 @@
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
 #include "platform/music_shared.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// the calls here whose failure a test may ask for
+static const SeamCall kSeamBASSMOD_Free = SeamDeclareCall("BASSMOD_Free");
+static const SeamCall kSeamBASSMOD_MusicPlay = SeamDeclareCall("BASSMOD_MusicPlay");
 
 extern "C" {
 // music_webaudio.js: the audio context and its node
@@ -98,7 +102,7 @@ BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD
 // Starts the output: the node asks for the tune from here on.
 BOOL WINAPI BASSMOD_MusicPlay(void)
 {
-    if (SeamShouldFail("BASSMOD_MusicPlay"))
+    if (SeamShouldFail(kSeamBASSMOD_MusicPlay))
         return FALSE;
     if (!music.open || !music.module)
         return FALSE;
@@ -109,7 +113,7 @@ BOOL WINAPI BASSMOD_MusicPlay(void)
 // Closes the output and frees the tune; harmless when nothing is open.
 void WINAPI BASSMOD_Free(void)
 {
-    if (SeamShouldFail("BASSMOD_Free"))
+    if (SeamShouldFail(kSeamBASSMOD_Free))
         return;
     CloseAtExit();
 }

@@ -14,8 +14,14 @@
 #include <string>
 
 #include "platform/refusal.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 #include "platform/web/layer.h"
+
+// the calls here whose failure a test may ask for
+static const SeamCall kSeamCreateWindowExA = SeamDeclareCall("CreateWindowExA");
+static const SeamCall kSeamDestroyWindow = SeamDeclareCall("DestroyWindow");
+static const SeamCall kSeamRegisterClassA = SeamDeclareCall("RegisterClassA");
+static const SeamCall kSeamUnregisterClassA = SeamDeclareCall("UnregisterClassA");
 
 const char kCanvasSelector[] = "#canvas";
 
@@ -65,7 +71,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
         return 0;
     if (windowClass->cbClsExtra || windowClass->cbWndExtra || windowClass->lpszMenuName)
         LayerRefuse("RegisterClassA", "extra bytes or menu");
-    if (SeamShouldFail("RegisterClassA") || layer.classes.count(windowClass->lpszClassName))
+    if (SeamShouldFail(kSeamRegisterClassA) || layer.classes.count(windowClass->lpszClassName))
         return 0;
     layer.classes[windowClass->lpszClassName] = *windowClass;
     return static_cast<ATOM>(layer.classes.size());
@@ -74,7 +80,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
     (void)instance;
-    if (!className || SeamShouldFail("UnregisterClassA"))
+    if (!className || SeamShouldFail(kSeamUnregisterClassA))
         return FALSE;
     if (layer.window && layer.classes.count(className) &&
         layer.classes[className].lpfnWndProc == layer.window->procedure)
@@ -157,7 +163,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         LayerRefuse("CreateWindowExA", "parent or menu");
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         LayerRefuse("CreateWindowExA", "size");
-    if (!className || !layer.classes.count(className) || layer.window || SeamShouldFail("CreateWindowExA"))
+    if (!className || !layer.classes.count(className) || layer.window || SeamShouldFail(kSeamCreateWindowExA))
         return nullptr;
     HWND window = new HWND__{layer.classes[className].lpfnWndProc, width, height, false, false, false};
     EmscriptenVisibilityChangeEvent visibility = {};
@@ -182,7 +188,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
 BOOL WINAPI DestroyWindow(HWND window)
 {
-    if (!window || window != layer.window || SeamShouldFail("DestroyWindow"))
+    if (!window || window != layer.window || SeamShouldFail(kSeamDestroyWindow))
         return FALSE;
     ListenToPage(false);
     if (window->active)
