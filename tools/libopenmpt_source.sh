@@ -7,6 +7,15 @@ libopenmpt_core_options=(--enable-static --disable-shared
   --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile
   --without-portaudio --without-portaudiocpp --without-pulseaudio --without-sndfile --without-flac)
 
+# Sets the places of a build for another system in the build folder OUT: version (the machine's libopenmpt), top
+# (OUT/libopenmpt), prefix (where it is installed) and stamp (there when that version is built).
+LibopenmptPlaces() {
+  version=$(dpkg-query -W -f='${source:Version}' libopenmpt-dev)
+  top=$(realpath -m "$1")/libopenmpt
+  prefix=$top/prefix
+  stamp=$prefix/built-$version
+}
+
 # Fetches and unpacks the source into TOP_DIR/src and prints the unpacked folder. It comes through a private apt
 # configuration in TOP_DIR whose deb-src entries are made from this machine's own apt sources; the machine's
 # configuration is never changed.

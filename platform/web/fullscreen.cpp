@@ -10,6 +10,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/seam_checks.h"
+#include "platform/subset_checks.h"
 #include "platform/web/layer.h"
 
 // the calls here whose failure a test may ask for
@@ -85,22 +86,16 @@ static EM_BOOL FollowBrowserFullscreen(int eventType, const EmscriptenFullscreen
 // is smaller than the mode; a null mode gives it back.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
+    RefuseUnknownDisplayMode(mode, flags);
     if (!mode) {
-        if (flags != 0)
-            LayerRefuse("ChangeDisplaySettingsA", "flags");
         SeamRecordRelease("ChangeDisplaySettingsA(NULL)");
         display.holding = false;
         WebLeaveFullscreen();
         return DISP_CHANGE_SUCCESSFUL;
     }
-    if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
-        mode->dmFields != (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT))
-        LayerRefuse("ChangeDisplaySettingsA", "mode fields or flags");
-    if (mode->dmBitsPerPel != 16)
-        LayerRefuse("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
     if (SeamShouldFail(kSeamChangeDisplaySettingsA))
         return DISP_CHANGE_FAILED;
-    if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
+    if (DisplayModeSizeFits(mode) != DISP_CHANGE_SUCCESSFUL)
         return DISP_CHANGE_BADMODE;
     if (!display.watching) {
         display.watching = true;

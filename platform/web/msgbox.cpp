@@ -2,11 +2,8 @@
 // program waits on, answered by the mouse, by Return or Y for Yes (or OK) and by Escape or N for No.
 // LIMITATIONS: no window procedure runs while a box is open; the page's thread goes back to the browser until the
 // box is answered, so the tune plays on.
-#include <cstring>
-
-#include "platform/refusal.h"
 #include "platform/seam_checks.h"
-#include "platform/start_options.h"
+#include "platform/subset_checks.h"
 #include "platform/web/layer.h"
 
 extern "C" {
@@ -14,21 +11,14 @@ extern "C" {
 int WebShowMessageBox(const char* text, const char* caption, int yesNo, int icon);
 }
 
-static int startAnswer;  // the start question's answer given beforehand, 0 when the viewer is asked
-
-void AnswerStartQuestion(int answer) { startAnswer = answer; }
-
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
     const UINT icon = type & 0xF0;
-    if ((buttons != MB_OK && buttons != MB_YESNO) || (type & ~0xFFu) ||
-        (icon != 0 && icon != MB_ICONSTOP && icon != MB_ICONQUESTION && icon != MB_ICONEXCLAMATION &&
-         icon != MB_ICONINFORMATION))
-        RefuseArgument("MessageBoxA", "box type");
+    RefuseUnknownBoxType(type);
     // the start question answered beforehand (the page's `?frame=N`) is not shown
-    if (startAnswer && buttons == MB_YESNO && caption && std::strcmp(caption, kStartQuestionCaption) == 0)
-        return startAnswer;
+    if (int given = StartQuestionAnsweredBefore(caption, type))
+        return given;
     int answer = 0;
     if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
         return answer;

@@ -5,25 +5,21 @@
 # The result is cached: a second run that finds the built library for the same version does nothing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-out=$(realpath -m "$1")
-version=$(dpkg-query -W -f='${source:Version}' libopenmpt-dev)
-top=$out/libopenmpt
-prefix=$top/prefix
-stamp=$prefix/built-$version
+source "$here/../libopenmpt_source.sh"
+LibopenmptPlaces "$1"
 if [ -f "$stamp" ]; then
   exit 0
 fi
-source "$here/../libopenmpt_source.sh"
 rm -rf "$prefix" "$top/obj"
 srcdir=$(FetchLibopenmptSource "$top")
 
-# config.sub knows no wasm32-unknown-emscripten, and without a --host configure runs its test program under node and
-# fails; the cross host keeps it from running anything it builds.
 # emscripten's optimising link runs its JavaScript tools under node, which finds their modules (acorn) only here
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 echo "libopenmpt: building the core for the web"
 mkdir -p "$top/obj"
 cd "$top/obj"
+# config.sub knows no wasm32-unknown-emscripten, and without a --host configure runs its test program under node and
+# fails; the cross host keeps it from running anything it builds.
 CFLAGS="-O2" CXXFLAGS="-O2" emconfigure "$srcdir/configure" --host=wasm32-unknown-none --prefix="$prefix" \
   "${libopenmpt_core_options[@]}" \
   >"$top/configure.log" 2>&1 || { tail -40 "$top/configure.log" >&2; exit 1; }

@@ -5,17 +5,13 @@
 # for the same version does nothing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-out=$(realpath -m "$1")
 host=x86_64-w64-mingw32
-version=$(dpkg-query -W -f='${source:Version}' libopenmpt-dev)
-top=$out/libopenmpt
-prefix=$top/prefix
-stamp=$prefix/built-$version
+source "$here/../libopenmpt_source.sh"
+LibopenmptPlaces "$1"
 if [ -f "$stamp" ]; then
   exit 0
 fi
 
-source "$here/../libopenmpt_source.sh"
 rm -rf "$prefix"
 srcdir=$(FetchLibopenmptSource "$top")
 
