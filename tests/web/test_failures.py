@@ -5,6 +5,7 @@ import json
 import os
 import re
 import tempfile
+import time
 import unittest
 
 import devtools
@@ -160,3 +161,19 @@ class RefusedFullscreenTest(DemoCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class RefusedCallTest(DemoCase):
+    def test_a_refused_call_ends_the_page_with_its_line_and_silence(self):
+        self.start()
+        self.box()
+        self.answer("N")
+        self.frames_drawn()
+        # what a refused call does: its line on standard error, then the program aborts where it is
+        self.js("err('MessageBoxA: unsupported box type'); try { abort('MessageBoxA'); } catch (e) {} true")
+        self.assertEqual(self.end_status(), "aborted")
+        self.assertIn("MessageBoxA: unsupported box type", self.js("document.getElementById('vz-end').innerText"))
+        self.wait_for("Module.audioContext.state === 'closed'")
+        frames = self.js("vzTest.frames")
+        time.sleep(1.0)
+        self.assertEqual(self.js("vzTest.frames"), frames)
