@@ -1,5 +1,6 @@
-# test_tune.py -- the tune in the page: its PCM, from the start, equals Debian's native libopenmpt's at the demo's
-# settings sample for sample (no dither in either, for this comparison only), and the page's audio context runs.
+# test_tune.py -- the tune in the page, through an AudioWorklet and through the older node: its PCM, from the start,
+# equals Debian's native libopenmpt's at the demo's settings sample for sample (no dither in either, for this
+# comparison only), and the page's audio context runs.
 import array
 import base64
 import os
@@ -31,6 +32,7 @@ FIRST_FRAMES = """(function(n) {
 
 
 class TuneTest(DemoCase):
+    NODE = "AudioWorkletNode"  # the node the page plays the tune through
     def native_pcm(self):
         tool = os.path.join(LINUX_BUILD, "vornazava-tune-pcm")
         tune = os.path.join(DATA, "XMAS2.MOD")  # the tune the page packs
@@ -62,6 +64,15 @@ class TuneTest(DemoCase):
         self.assertGreater(max(abs(v) for v in native), 0.05, "the native tune is silent")
         first = next((i for i in range(len(page)) if page[i] != native[i]), None)
         self.assertIsNone(first, "the page's PCM differs from the native first at sample %s" % first)
+        self.assertTrue(self.js("VzAudio.node instanceof %s" % self.NODE), "the tune is not played by a %s" % self.NODE)
+
+
+class TuneWithoutWorkletTest(TuneTest):
+    """The same over the ScriptProcessorNode, which the page takes where the browser has no AudioWorklet (a page
+    served over plain http)."""
+
+    BEFORE_LOAD = ("delete window.AudioWorkletNode;",)
+    NODE = "ScriptProcessorNode"
 
 
 if __name__ == "__main__":
