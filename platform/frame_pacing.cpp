@@ -1,84 +1,31 @@
 // frame_pacing.cpp -- the wait after a buffer swap that ends the refresh interval where the driver did not wait for
-// the display; the same on Linux and Windows, only the clock and the sleep are each system's own.
+// the display; the same on every system, whose own clock and sleep it uses (system_clock.h).
 #include "platform/frame_pacing.h"
 
 #include <cstdint>
 
-#include "platform/seams.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <time.h>
-
-#include <cerrno>
-#endif
+#include "platform/seam_checks.h"
+#include "platform/system_clock.h"
 
 static struct {
     bool off;          // frames are not paced (the capture tool and the measuring programs)
     int64_t lastSwap;  // when the last swap was due or came back, monotonic nanoseconds; 0: none yet
-#ifdef _WIN32
-    bool finerTimer;  // the system timer has been asked for 1 ms steps, so that a sleep ends near its time
-#endif
 } pace;
 
 // How soon after the last one a swap counts as not having waited for the display, in refresh intervals.
 static const int64_t kEarlyNumerator = 3, kEarlyDenominator = 4;
 
-#ifdef _WIN32
-// The monotonic clock in nanoseconds.
-static int64_t SystemNow()
-{
-    LARGE_INTEGER frequency, count;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&count);
-    return static_cast<int64_t>(count.QuadPart / frequency.QuadPart * 1000000000 +
-                                count.QuadPart % frequency.QuadPart * 1000000000 / frequency.QuadPart);
-}
-
-// Sleeps until the monotonic clock reaches `due`, in whole milliseconds at the system timer's 1 ms steps.
-static void SystemSleepUntil(int64_t due)
-{
-    if (!pace.finerTimer) {
-        pace.finerTimer = true;
-        timeBeginPeriod(1);
-    }
-    for (int64_t now = SystemNow(); now < due; now = SystemNow())
-        Sleep(static_cast<DWORD>((due - now + 999999) / 1000000));
-}
-#else
-// The monotonic clock in nanoseconds.
-static int64_t SystemNow()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Sleeps until the monotonic clock reaches `due`.
-static void SystemSleepUntil(int64_t due)
-{
-    timespec until;
-    until.tv_sec = static_cast<time_t>(due / 1000000000);
-    until.tv_nsec = static_cast<long>(due % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-}
-#endif
-
 // The pacing's clock in nanoseconds: the monotonic clock, or a test's.
 static int64_t MonotonicNow()
 {
-    const SeamClock* clock = SeamTestClock();
-    return clock ? clock->now() : SystemNow();
+    int64_t now = 0;
+    return SeamClockNow(&now) ? now : SystemNow();
 }
 
 // Sleeps until the pacing's clock reaches `due`.
 static void SleepUntil(int64_t due)
 {
-    if (const SeamClock* clock = SeamTestClock())
-        clock->sleepUntil(due);
-    else
+    if (!SeamClockSleepUntil(due))
         SystemSleepUntil(due);
 }
 

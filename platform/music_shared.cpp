@@ -9,7 +9,12 @@
 #include "platform/music_settings.h"
 #include "platform/open_file.h"
 #include "platform/refusal.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamBASSMOD_GetVersion = SeamDeclareCall("BASSMOD_GetVersion");
+static const SeamCall kSeamBASSMOD_Init = SeamDeclareCall("BASSMOD_Init");
+static const SeamCall kSeamBASSMOD_MusicLoad = SeamDeclareCall("BASSMOD_MusicLoad");
 
 // The load flags that have a meaning of ours; any other bit is refused.
 static const DWORD kKnownLoadFlags = MUSIC_FLAG_SOFT_STEREO | MUSIC_FLAG_LOOP | MUSIC_FLAG_RAMP | MUSIC_FLAG_SMOOTH;
@@ -120,7 +125,7 @@ openmpt_module* LoadTuneModule(const char* name, DWORD flags)
 // The library version the demo insists on.
 DWORD WINAPI BASSMOD_GetVersion(void)
 {
-    if (SeamShouldFail("BASSMOD_GetVersion"))
+    if (SeamShouldFail(kSeamBASSMOD_GetVersion))
         return 0;
     return 2;
 }
@@ -131,7 +136,7 @@ bool MusicInitAccepted(int device, DWORD frequency, DWORD flags)
         RefuseArgument("BASSMOD_Init", "device (only -1, the default output)");
     if (frequency != static_cast<DWORD>(kMusicRate) || flags != 0)
         RefuseArgument("BASSMOD_Init", "frequency or flags");
-    return !SeamShouldFail("BASSMOD_Init");
+    return !SeamShouldFail(kSeamBASSMOD_Init);
 }
 
 bool MusicLoadAccepted(BOOL memory, DWORD offset, DWORD length, DWORD flags)
@@ -142,5 +147,5 @@ bool MusicLoadAccepted(BOOL memory, DWORD offset, DWORD length, DWORD flags)
         RefuseArgument("BASSMOD_MusicLoad", "offset or length");
     if (flags & ~kKnownLoadFlags)
         RefuseArgument("BASSMOD_MusicLoad", "load flags");
-    return !SeamShouldFail("BASSMOD_MusicLoad");
+    return !SeamShouldFail(kSeamBASSMOD_MusicLoad);
 }

@@ -1,6 +1,8 @@
 // seams.cpp -- test seams of the platform layer: named call failures, scripted message boxes, release records.
 #include "platform/seams.h"
 
+#include "platform/seam_checks.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -22,36 +24,25 @@ static struct {
     bool recording;                  // a test has set or reset a seam: boxes and releases are recorded
 } seams;
 
-// The names of the calls whose failure the layer (of either system) consults.
-static const char* const kConsultedCalls[] = {
-    "RegisterClassA",
-    "UnregisterClassA",
-    "CreateWindowExA",
-    "DestroyWindow",
-    "GetDC",
-    "ReleaseDC",
-    "ChoosePixelFormat",
-    "SetPixelFormat",
-    "wglCreateContext",
-    "wglMakeCurrent",
-    "wglMakeCurrent(NULL)",
-    "wglDeleteContext",
-    "GetSystemMetrics",
-    "ChangeDisplaySettingsA",
-    "glCheckFramebufferStatus",
-    "BASSMOD_GetVersion",
-    "BASSMOD_Init",
-    "BASSMOD_MusicLoad",
-    "BASSMOD_MusicPlay",
-    "BASSMOD_Free",
-};
+// The names of the calls whose failure this build's platform consults, one for each SeamDeclareCall; made on first use
+// because the declarations run while the program's statics are being made.
+static std::set<std::string>& ConsultedCalls()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+SeamCall SeamDeclareCall(const char* name)
+{
+    ConsultedCalls().insert(name);
+    return {name};
+}
 
 // Aborts, naming it, when the layer never consults a call of this name: a misspelt name would make nothing fail.
 static void RequireConsulted(const char* caller, const std::string& name)
 {
-    for (const char* consulted : kConsultedCalls)
-        if (name == consulted)
-            return;
+    if (ConsultedCalls().count(name))
+        return;
     std::fprintf(stderr, "%s: the layer never consults a call named \"%s\"\n", caller, name.c_str());
     std::abort();
 }
@@ -63,13 +54,7 @@ void SeamFailCall(const std::string& name)
     seams.failing.insert(name);
 }
 
-bool SeamShouldFail(const char* name)
-{
-    if (seams.failing.empty())
-        return false;
-    RequireConsulted("SeamShouldFail", name);
-    return seams.failing.count(name) != 0;
-}
+bool SeamShouldFail(const SeamCall& call) { return !seams.failing.empty() && seams.failing.count(call.name) != 0; }
 
 void SeamScriptBoxAnswers(const std::vector<int>& answers)
 {
@@ -121,7 +106,21 @@ void SeamSetClock(SeamClock clock)
     seams.clock = std::move(clock);
 }
 
-const SeamClock* SeamTestClock() { return seams.clock.now ? &seams.clock : nullptr; }
+bool SeamClockNow(int64_t* now)
+{
+    if (!seams.clock.now)
+        return false;
+    *now = seams.clock.now();
+    return true;
+}
+
+bool SeamClockSleepUntil(int64_t due)
+{
+    if (!seams.clock.sleepUntil)
+        return false;
+    seams.clock.sleepUntil(due);
+    return true;
+}
 
 void SeamReset()
 {

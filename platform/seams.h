@@ -1,5 +1,6 @@
-// seams.h -- test seams of the platform layer: inert unless a test sets them. Boxes and releases are recorded only
-// from the first call of a setter or of SeamReset on, so a program that never touches them keeps no records.
+// seams.h -- for tests only: setting the platform's test seams and reading what they recorded. Boxes and releases are
+// recorded only from the first call of a setter or of SeamReset on, so a program that never touches them keeps no
+// records.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include "platform/subset/win_types.h"
-#endif
+#include "platform/win32.h"
 
 // One message box as it was asked for.
 struct SeamBox {
@@ -21,10 +18,9 @@ struct SeamBox {
     UINT flags;
 };
 
-// Makes the named platform call fail (e.g. "CreateWindowExA", "ChangeDisplaySettingsA") until cleared.
+// Makes the named platform call fail (e.g. "CreateWindowExA", "ChangeDisplaySettingsA") until cleared; aborts, naming
+// it, when no call of that name consults the seams.
 void SeamFailCall(const std::string& name);
-// True when a test has asked the named call to fail; the platform's own calls consult it.
-bool SeamShouldFail(const char* name);
 // Answers the next message boxes with these results, in order, without showing them.
 void SeamScriptBoxAnswers(const std::vector<int>& answers);
 // While on, boxes without a scripted answer are not shown either and answer with their first button (OK or Yes).
@@ -48,12 +44,3 @@ struct SeamClock {
 void SeamSetClock(SeamClock clock);
 // Clears every seam: no failures, no scripted answers, boxes shown, empty records, no hook, the real clock.
 void SeamReset();
-
-// Layer-internal: records a box and returns true with its scripted (or silenced) answer.
-bool SeamTakeBox(HWND owner, const char* text, const char* caption, UINT flags, int firstButton, int* answer);
-// Layer-internal: records one release.
-void SeamRecordRelease(const char* what);
-// Layer-internal: runs the swap hook when one is set.
-void SeamRunSwapHook();
-// Layer-internal: the clock a test has set, or null.
-const SeamClock* SeamTestClock();

@@ -89,7 +89,8 @@ contained_case() {
   damage "texture/$image" "$fault"
   start_in "$case_dir" "$demo"
   if answer_box "Start FullScreen?" Escape 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
-    sleep 1
+    # the pictures are read before the first frame: a loader box would come in its place
+    wait_until 100 window_animates "VORNAZAVA2006 Demo" || problems="no frames came; "
     [ -n "$(window_id "Error")" ] && problems="a loader box came; "
     kill -TERM "$pid"
   else
@@ -103,7 +104,7 @@ signal_case() {
   local problems=""
   start_in "$run" "$demo"
   if answer_box "Start FullScreen?" Return 150 && wait_window "VORNAZAVA2006 Demo" >/dev/null; then
-    sleep 1
+    wait_until 100 window_animates "VORNAZAVA2006 Demo" || problems="no fullscreen frames came; "
     kill "-$1" "$pid"
   else
     problems="the demo did not start; "

@@ -54,6 +54,9 @@ group_ended() { [ -z "$(running_in_group "$1")" ]; }
 # True when a window manager runs on the X display $1.
 has_window_manager() { DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# True when the window titled $1 is mapped and viewable.
+window_viewable() { local id; id=$(window_id "$1") && [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; }
+
 # True when the demo has made its GL context: Mesa's driver is loaded.
 has_context() { grep -q -e swrast_dri -e libgallium -e llvmpipe "/proc/$pid/maps" 2>/dev/null; }
 
@@ -90,7 +93,12 @@ for mode in "start question" windowed fullscreen; do
     export DISPLAY=$server_display
     start_in "$run" "$demo"
     if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
-      sleep 0.5
+      # the box on the screen, or the demo's frames in its window
+      if [ -z "$key" ]; then
+        wait_until 100 window_viewable "$title" || fail "X11 $mode: the box was never on the screen"
+      else
+        wait_until 100 window_animates "$title" || fail "X11 $mode: no frames came"
+      fi
       kill_server_and_judge "$signal" "X11, $mode"
     else
       fail "X11 $mode: no \"$title\" window"
@@ -106,10 +114,9 @@ done
 # while zenity is still there, as it may not have mapped its box yet.
 answer_zenity() {
   local try
-  for try in 1 2 3 4 5; do
-    sleep 1
+  for try in 1 2 3 4 5 6 7 8 9 10; do
     press Escape
-    wait_until 20 fails pgrep -P "$pid" -x zenity && return 0
+    wait_until 10 fails pgrep -P "$pid" -x zenity && return 0
   done
   return 1
 }
@@ -124,6 +131,9 @@ for mode in "start question" running; do
       fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
       continue
     fi
+    # weston's output before the demo, once weston has drawn it: the box changes it
+    wait_until 100 window_settled root
+    before=$(window_sum root)
     export WAYLAND_DISPLAY=$socket
     unset DISPLAY
     start_in "$run" "$demo"
@@ -133,8 +143,10 @@ for mode in "start question" running; do
       if [ "$mode" = running ]; then
         answer_zenity || fail "Wayland: zenity did not take the Escape key"
         wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
+        wait_until 100 window_moves root || fail "Wayland: no frames came"
+      else
+        wait_until 100 window_changed root "$before" || fail "Wayland: the box was never on the screen"
       fi
-      sleep 0.5
       kill_server_and_judge "$signal" "Wayland, $mode"
     else
       fail "Wayland $mode: no start question from zenity"

@@ -26,6 +26,18 @@ inline DEVMODEA DemoMode()
     return mode;
 }
 
+// True when the native window covers the whole of its display, as a fullscreen window does.
+inline bool CoversItsScreen(SDL_Window* native)
+{
+    SDL_Rect screen;
+    int index = native ? SDL_GetWindowDisplayIndex(native) : -1;
+    if (!native || SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0)
+        return false;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    return width >= screen.w && height >= screen.h;
+}
+
 // Registers a class of this module's windows, each with its own device context, handled by the procedure; 0 when
 // the layer refuses it.
 inline ATOM RegisterLayerClass(const char* name, WNDPROC procedure)

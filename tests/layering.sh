@@ -49,6 +49,11 @@ textures/texture_load.cpp|scene/frame.h|the textures may not use the scene
 shell/main_loop.cpp|textures/texture_load.h|the shell reaches the textures only through the scene
 scene/frame.cpp|platform/linux/layer.h|the Linux layer's internals are its own
 shell/demo_window.cpp|platform/music_shared.h|what the music back ends share is their own
+shell/demo_window.cpp|platform/seams.h|only the tests and the benchmarks set the seams
+scene/frame.cpp|platform/seam_checks.h|only the platform's own calls consult the seams
+shell/main_loop.cpp|platform/system_clock.h|each system's clock is the platform's own
+scene/setup.cpp|textures/dib_test_hooks.h|only the tests reach the reader's allocation hook
+shell/demo_window.cpp|platform/linux/layer.h|the Linux layer's internals are its own, for the shell too
 ROWS
 # The output of the first refused build, as a person would see it.
 sed -i '1a #include "shell/demo_window.h"' "$work/src/scene/setup.cpp"

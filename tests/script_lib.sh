@@ -127,6 +127,21 @@ press_until() {
 }
 
 # Waits up to $2 tenths of a second (default 200) for a window titled $1 and prints its id; fails when none comes.
+# A checksum of the pixels of the X window $1 (an id, or "root"); fails when it cannot be read.
+window_sum() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1 | grep -v "$(md5sum </dev/null | cut -d' ' -f1)"; }
+
+# True when the X window $1 shows something else than it did when its checksum was $2.
+window_changed() { local now; now=$(window_sum "$1") && [ "$now" != "$2" ]; }
+
+# True when the X window $1 (an id, or "root") shows a moving picture: two looks at it, one after the other, differ.
+window_moves() { local first; first=$(window_sum "$1") && window_changed "$1" "$first"; }
+
+# True when the window titled $1 shows the demo's frames: its picture moves.
+window_animates() { local id; id=$(window_id "$1") && [ -n "$id" ] && window_moves "$id"; }
+
+# True when the X window $1 (an id, or "root") shows the same picture at two looks, one after the other.
+window_settled() { ! window_moves "$1"; }
+
 wait_window() {
   wait_until "${2:-200}" window_exists "$1" || return 1
   window_id "$1"

@@ -14,6 +14,7 @@
 #include "shell/demo_window.h"
 #include "shell/window_proc.h"
 #include "tests/fake_scene.h"
+#include "tests/layer_window.h"
 #include "tests/shell_case.h"
 
 namespace {
@@ -177,7 +178,7 @@ TEST_F(DemoWindowTest, FullscreenDrawsIntoA640By480Picture)
     EXPECT_EQ(fakeScene.setUpTitles, Strings{"VORNAZAVA2006 Demo"});
     SDL_Window* native = SDL_GL_GetCurrentWindow();
     ASSERT_NE(native, nullptr);
-    EXPECT_TRUE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(CoversItsScreen(native));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
@@ -399,7 +400,7 @@ TEST_F(DemoWindowTest, ASurfaceThatCannotBeMadeIsARefusedMode)
         EXPECT_FALSE(isFullscreen);
         SDL_Window* native = SDL_GL_GetCurrentWindow();
         ASSERT_NE(native, nullptr);
-        EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EXPECT_FALSE(CoversItsScreen(native));
         CloseDemoWindow();
         // No mode was taken, so none is given back.
         EXPECT_EQ(SeamReleases(), (Strings{"wglMakeCurrent(NULL)", "wglDeleteContext", "ReleaseDC", "DestroyWindow",

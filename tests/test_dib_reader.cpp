@@ -18,6 +18,7 @@
 #include "platform/win32.h"
 #include "test_dib_files.h"
 #include "textures/dib_image.h"
+#include "textures/dib_test_hooks.h"
 
 // What one load gave and what it left behind.
 struct LoadOutcome {

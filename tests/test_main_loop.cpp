@@ -38,8 +38,7 @@ void TapKey(SDL_Keycode key)
 // True when the window of the current context covers the screen in fullscreen mode.
 bool CurrentWindowIsFullscreen()
 {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return CoversItsScreen(SDL_GL_GetCurrentWindow());
 }
 
 class MainLoopTest : public ::testing::Test {

@@ -217,23 +217,17 @@ TEST(SeamRecords, AreKeptOnlyOnceASeamIsSetOrReset)
     SeamReset();
 }
 
-// A failure asked for under a name the layer never consults aborts with that name, and so does a consult of a name
-// missing from the layer's list, instead of silently making nothing fail.
+// A failure asked for under a name that no call consults aborts with that name, instead of silently making nothing
+// fail; the name of a call declared beside its check is taken, and that call then fails.
 TEST(SeamNamesDeathTest, NamesTheLayerNeverConsultsAbort)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(SeamFailCall("CreateWindowEx"),
                  "SeamFailCall: the layer never consults a call named \"CreateWindowEx\"");
-    EXPECT_DEATH(
-        {
-            SeamFailCall("GetDC");
-            SeamShouldFail("GetDc");
-        },
-        "SeamShouldFail: the layer never consults a call named \"GetDc\"");
-    SeamFailCall("GetDC");
-    EXPECT_TRUE(SeamShouldFail("GetDC"));
-    EXPECT_FALSE(SeamShouldFail("ReleaseDC"));
+    SeamFailCall("GetSystemMetrics");
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 0);
     SeamReset();
+    EXPECT_GT(GetSystemMetrics(SM_CMONITORS), 0);
 }
 
 using RefusalDeathTest = ::testing::Test;

@@ -1,5 +1,6 @@
 // dib_image.cpp -- LoadDibImage: reads Windows BMP files (core and info headers, palettes, RLE, bit fields) into RGB.
 #include "textures/dib_image.h"
+#include "textures/dib_test_hooks.h"
 
 #include <cctype>
 #include <cerrno>

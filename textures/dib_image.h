@@ -18,5 +18,3 @@ RgbImage* LoadDibImage(const char* fileName);
 RgbImage* LoadDibImageSaying(const char* fileName, std::string* why);
 // Releases what LoadDibImage handed over: the pixel block, then the record.
 void ReleaseDibImage(RgbImage* image);
-// For tests: makes the reader's n-th allocation from now (1: the next one) fail; 0 clears.
-void DibFailAllocation(int n);

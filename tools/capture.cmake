@@ -1,11 +1,13 @@
 # The frame capture: draws the demo's frames off-screen and writes PNG files and an MP4 video with the tune; on
-# Windows through the real WGL with a static libopenmpt and stb's header-only PNG writer.
+# Windows through the real WGL with a static libopenmpt and stb's header-only PNG writer. What differs by system is in
+# capture/linux/ and capture/windows/, each file named as its counterpart is.
 set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp png_frame.cpp tune_audio.cpp
-    encoder_arguments.cpp mp4_layout.cpp progress.cpp temp_folder.cpp)
+    encoder_arguments.cpp mp4_layout.cpp progress.cpp)
 if(WIN32)
-  list(APPEND VZ_CAPTURE_SOURCES video_encoder_windows.cpp windows_error.cpp stb_write.cpp)
+  list(APPEND VZ_CAPTURE_SOURCES windows/video_encoder.cpp windows/windows_error.cpp windows/temp_folder.cpp
+       windows/capture_system.cpp stb_write.cpp)
 else()
-  list(APPEND VZ_CAPTURE_SOURCES video_encoder.cpp)
+  list(APPEND VZ_CAPTURE_SOURCES linux/video_encoder.cpp linux/temp_folder.cpp linux/capture_system.cpp)
 endif()
 list(TRANSFORM VZ_CAPTURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/capture/)
 add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/part_file.cpp

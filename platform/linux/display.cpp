@@ -1,4 +1,5 @@
-// display.cpp -- display settings, the number of displays and the mouse cursor of the Win32 subset.
+// display.cpp -- display settings, the number of displays, their refresh rate and the mouse cursor of the Win32
+// subset.
 //
 // LIMITATIONS: the monitor's mode is never switched. A fullscreen mode is desktop fullscreen: the window made while
 // it is in force covers the screen and the picture is drawn off-screen at the mode's size and scaled to the screen
@@ -6,8 +7,13 @@
 // driver cannot make (no framebuffer objects, or too large for it) is refused.
 #include <SDL.h>
 
+#include "platform/frame_pacing.h"
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamChangeDisplaySettingsA = SeamDeclareCall("ChangeDisplaySettingsA");
+static const SeamCall kSeamGetSystemMetrics = SeamDeclareCall("GetSystemMetrics");
 
 static struct {
     int cursorCount;  // the display counter of ShowCursor; the cursor shows while it is 0 or more
@@ -19,17 +25,17 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (!mode) {
         if (flags != 0)
-            LayerRefuse("ChangeDisplaySettingsA", "flags");
+            RefuseArgument("ChangeDisplaySettingsA", "flags");
         SeamRecordRelease("ChangeDisplaySettingsA(NULL)");
         LayerGiveBackFullscreenMode();
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
         mode->dmFields != (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT))
-        LayerRefuse("ChangeDisplaySettingsA", "mode fields or flags");
+        RefuseArgument("ChangeDisplaySettingsA", "mode fields or flags");
     if (mode->dmBitsPerPel != 16)
-        LayerRefuse("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
-    if (SeamShouldFail("ChangeDisplaySettingsA"))
+        RefuseArgument("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
+    if (SeamShouldFail(kSeamChangeDisplaySettingsA))
         return DISP_CHANGE_FAILED;
     if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
         return DISP_CHANGE_BADMODE;
@@ -40,10 +46,18 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_FAILED;
     if (desktop.w < static_cast<int>(mode->dmPelsWidth) || desktop.h < static_cast<int>(mode->dmPelsHeight))
         return DISP_CHANGE_BADMODE;
-    if (!LayerSurfaceCanBeMade(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight)))
+    if (!LayerHoldFullscreenMode(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight)))
         return DISP_CHANGE_FAILED;
-    LayerHoldFullscreenMode(static_cast<int>(mode->dmPelsWidth), static_cast<int>(mode->dmPelsHeight));
     return DISP_CHANGE_SUCCESSFUL;
+}
+
+int LayerRefreshRate(SDL_Window* native)
+{
+    SDL_DisplayMode mode;
+    int index = native ? SDL_GetWindowDisplayIndex(native) : 0;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return kUnknownRefreshRate;
 }
 
 // Counts the cursor's display counter up or down and shows the mouse cursor while the counter is 0 or more.
@@ -61,8 +75,8 @@ int WINAPI ShowCursor(BOOL show)
 int WINAPI GetSystemMetrics(int index)
 {
     if (index != SM_CMONITORS)
-        LayerRefuse("GetSystemMetrics", "metric");
-    if (SeamShouldFail("GetSystemMetrics") || !LayerVideoReady())
+        RefuseArgument("GetSystemMetrics", "metric");
+    if (SeamShouldFail(kSeamGetSystemMetrics) || !LayerVideoReady())
         return 0;
     int count = SDL_GetNumVideoDisplays();
     return count > 0 ? count : 0;

@@ -210,7 +210,7 @@ static void PumpEvents()
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     if (!message || window || filterMin || filterMax || removeMessage != PM_REMOVE)
-        LayerRefuse("PeekMessageA", "filter or option");
+        RefuseArgument("PeekMessageA", "filter or option");
     PumpEvents();
     return LayerTakeMessage(message) ? TRUE : FALSE;
 }

@@ -46,7 +46,7 @@ static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, 
 BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
     if (count == 0 || first > 127 || count > 128 - first)
-        LayerRefuse("wglUseFontBitmapsA", "character range");
+        RefuseArgument("wglUseFontBitmapsA", "character range");
     if (!dc || !SDL_GL_GetCurrentContext())
         return FALSE;
     return CompileFontLists(SelectedFont(dc), first, count, listBase) ? TRUE : FALSE;

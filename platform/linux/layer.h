@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/linux/tool_switches.h"
+#include "platform/refusal.h"
 #include "platform/win32.h"
 
 // One window of the subset; the native SDL window is made when its pixel format is set.
@@ -27,6 +28,7 @@ struct HWND__ {
     struct HDC__* dc;                    // its own device context (CS_OWNDC), made by the first GetDC
     Uint32 shownAt;                      // when its native window was shown (SDL ticks)
     bool covering;                       // fullscreen, seen covering its screen, its GL drawable refreshed since
+    int boundWidth, boundHeight;         // fullscreen, its native window's size when a context was bound to it
 };
 
 // The own device context of a window.
@@ -45,9 +47,7 @@ struct HGLRC__ {
     bool pictureDrawn;          // the picture's quad drawn once onto the window in this context
 };
 
-// The hub (hub.cpp), which every other file may use.
-// Refuses an argument the program never passes: names the function and aborts.
-[[noreturn]] void LayerRefuse(const char* function, const char* what);
+// SDL video (video.cpp), which every other file may use.
 // Starts SDL video on a real display driver (X11 or Wayland, or offscreen when allowed); false without one.
 bool LayerVideoReady();
 // True once LayerVideoReady has started SDL video.
@@ -61,12 +61,6 @@ const std::vector<HWND>& LayerWindows();
 bool LayerIsLiveWindow(HWND window);
 // True while any window exists.
 bool LayerAnyWindow();
-// Holds the fullscreen mode: windows made from now on cover the screen and draw at the mode's size.
-void LayerHoldFullscreenMode(int width, int height);
-// Gives the fullscreen mode back and puts every fullscreen window back to a normal window.
-void LayerGiveBackFullscreenMode();
-// True while the fullscreen mode is held; gives its size.
-bool LayerFullscreenMode(int* width, int* height);
 
 // The display watch (display_watch.cpp).
 // Starts watching the X server or compositor that SDL video has just connected to: once it is gone the program ends
@@ -94,10 +88,29 @@ void LayerRequestClose();
 // Hands out the first posted message, or the quit message once the queue is empty; false when nothing is waiting.
 bool LayerTakeMessage(MSG* message);
 
-// Contexts (glcontext.cpp), for the display settings.
-// True when the driver can make the off-screen surface of a fullscreen mode of this size (tried in a hidden context
-// of its own until it has once been made; the context current on entry is current again on return).
-bool LayerSurfaceCanBeMade(int width, int height);
+// The fullscreen picture (present.cpp), for the display settings, the windows and the contexts.
+// Holds the fullscreen mode (windows made from now on cover the screen and draw at the mode's size) when the driver
+// can make its off-screen surface; false, with nothing held, when it cannot.
+bool LayerHoldFullscreenMode(int width, int height);
+// Gives the fullscreen mode back and puts every fullscreen window back to a normal window.
+void LayerGiveBackFullscreenMode();
+// True while the fullscreen mode is held; gives its size.
+bool LayerFullscreenMode(int* width, int* height);
+// Gives a context just made current on a fullscreen window the off-screen surface it draws into (true when it needs
+// none); false when the surface cannot be made.
+bool LayerAttachSurface(HGLRC context);
+// Shows the frame of a window's back buffer, or with the current context's surface the picture scaled to the screen
+// once the window covers it; false when the frame was held back because it does not cover it yet.
+bool LayerPresent(HWND window, HGLRC current);
+
+// Draws the current context's picture once where nobody sees it, when that context is the window's and has a surface
+// not yet drawn from, so that the driver makes what it draws the picture with (llvmpipe compiles a shader for each
+// context) before the first frame is shown.
+void LayerWarmPicture(HWND window);
+
+// Display settings (display.cpp).
+// The refresh rate of the window's display in Hz (the first display's without a window), 60 when SDL does not know it.
+int LayerRefreshRate(SDL_Window* native);
 
 // Native windows (native_window.cpp).
 // Makes a hidden native window with a GL visual for the pixel format, showing the program's icon when asked, or takes
@@ -106,6 +119,8 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format, boo
 // Shows a window's native window, fullscreen when the window is (placed over the screen by the layer itself where
 // no window manager would).
 void LayerShowNativeWindow(HWND window);
+// Takes a fullscreen window's native window out of fullscreen (it stays a normal window).
+void LayerLeaveFullscreen(HWND window);
 // The native window's drawable size now: on X11 as the X server has it, elsewhere as SDL has it.
 void LayerNativeSize(HWND window, int* width, int* height);
 // Makes the GL drawable of the window, whose context is current, take the window's size now. On X11 a software
@@ -122,6 +137,11 @@ void LayerReleaseNativeWindow(HWND window);
 bool LayerX11WindowSize(SDL_Window* native, int* width, int* height);
 // On X11: true when no window manager runs (the root window names no _NET_SUPPORTING_WM_CHECK window).
 bool LayerX11WithoutWindowManager(SDL_Window* native);
+// On X11: asks the window manager to make the native window fullscreen or to take it out of fullscreen; before the
+// window is mapped the request rides on the window itself, so that it is mapped in that state. False elsewhere.
+bool LayerX11AskFullscreen(SDL_Window* native, bool fullscreen);
+// On X11: asks for the native window to be mapped and returns at once, without waiting for it; false elsewhere.
+bool LayerX11Map(SDL_Window* native);
 // On X11: moves and sizes the native window on the server at once, as no window manager will; false elsewhere.
 bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height);
 

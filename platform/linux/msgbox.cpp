@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 #include "platform/start_options.h"
 
 // How long a failed box waits for a display server that went away to close the program's own connection, in ms.
@@ -177,7 +177,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if ((buttons != MB_OK && buttons != MB_YESNO) || (type & ~0xFFu) ||
         (icon != 0 && icon != MB_ICONSTOP && icon != MB_ICONQUESTION && icon != MB_ICONEXCLAMATION &&
          icon != MB_ICONINFORMATION))
-        LayerRefuse("MessageBoxA", "box type");
+        RefuseArgument("MessageBoxA", "box type");
     // the start question answered on the command line is not shown
     if (startAnswer && buttons == MB_YESNO && caption && std::strcmp(caption, kStartQuestionCaption) == 0)
         return startAnswer;

@@ -6,8 +6,12 @@
 
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 #include "platform/music_shared.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamBASSMOD_MusicPlay = SeamDeclareCall("BASSMOD_MusicPlay");
+static const SeamCall kSeamBASSMOD_Free = SeamDeclareCall("BASSMOD_Free");
 
 static struct {
     bool audioStarted;         // SDL's audio subsystem was started by BASSMOD_Init
@@ -123,7 +127,7 @@ BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD
 // Starts the output: the callback plays the tune from here on.
 BOOL WINAPI BASSMOD_MusicPlay(void)
 {
-    if (SeamShouldFail("BASSMOD_MusicPlay"))
+    if (SeamShouldFail(kSeamBASSMOD_MusicPlay))
         return FALSE;
     if (music.device == 0 || !music.module)
         return FALSE;
@@ -134,7 +138,7 @@ BOOL WINAPI BASSMOD_MusicPlay(void)
 // Stops and closes the output, frees the tune and stops SDL audio; harmless when nothing is open.
 void WINAPI BASSMOD_Free(void)
 {
-    if (SeamShouldFail("BASSMOD_Free"))
+    if (SeamShouldFail(kSeamBASSMOD_Free))
         return;
     if (music.device != 0)
         SDL_PauseAudioDevice(music.device, 1);

@@ -29,11 +29,11 @@ static bool KeepsNativeWindows()
     return driver && std::strcmp(driver, "wayland") == 0;
 }
 
-// True on X11, where a window is made fullscreen only once it is shown. SDL 2.26 makes a window that it creates
-// fullscreen at the screen's size and then, inside SDL_ShowWindow, asks the window manager for fullscreen and waits
-// up to 100 ms for a change of size that never comes. A window shown at its own size first and then switched to
-// desktop fullscreen changes at once, and the wait ends with the window manager's answer.
-static bool FullscreenOnceShown()
+// True on X11, where the layer asks the window manager for fullscreen itself, before the window is mapped, and makes
+// the window at the screen's size: it is mapped covering the screen, its GL drawable has the screen's size from the
+// first, and SDL waits for no answer. SDL 2.26 asked instead waits inside SDL_ShowWindow up to 100 ms for a change of
+// size that never comes when the window is made at the screen's size, and for the window manager's answer otherwise.
+static bool AsksFullscreenItself()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;
@@ -100,13 +100,15 @@ bool LayerMakeNativeWindow(HWND window, const PIXELFORMATDESCRIPTOR* format, boo
         flags |= SDL_WINDOW_BORDERLESS;
     if (window->style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
-    if (window->fullscreen && !FullscreenOnceShown())
+    SDL_Rect place = {window->x, window->y, window->clientWidth, window->clientHeight};
+    if (window->fullscreen && !AsksFullscreenItself())
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    else if (window->fullscreen && SDL_GetDisplayBounds(0, &place) != 0)
+        place = {window->x, window->y, window->clientWidth, window->clientHeight};
     int depthTries[] = {format->cDepthBits, 24};
     for (int depth : depthTries) {
         SetGlAttributes(format, depth);
-        window->native = SDL_CreateWindow(window->title.c_str(), window->x, window->y, window->clientWidth,
-                                          window->clientHeight, flags);
+        window->native = SDL_CreateWindow(window->title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (window->native) {
             if (programIcon)
                 LayerSetProgramIcon(window->native);
@@ -127,18 +129,32 @@ static bool DisplayBounds(SDL_Window* native, SDL_Rect* bounds)
 
 void LayerShowNativeWindow(HWND window)
 {
-    bool afterShowing = FullscreenOnceShown();
-    if (window->fullscreen && !afterShowing)
+    bool itself = AsksFullscreenItself();
+    if (window->fullscreen && !itself)
         SDL_SetWindowFullscreen(window->native, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Without a window manager nobody acts on SDL's fullscreen request: the window is put over the screen here,
+    if (window->fullscreen && itself)
+        LayerX11AskFullscreen(window->native, true);
+    // Without a window manager nobody acts on the fullscreen request: the window is put over the screen here,
     // before it is mapped, so that it appears there at once.
     SDL_Rect screen;
     if (window->fullscreen && LayerX11WithoutWindowManager(window->native) && DisplayBounds(window->native, &screen))
         LayerX11Place(window->native, screen.x, screen.y, screen.w, screen.h);
+    // While the window manager maps the fullscreen window, the driver makes what the picture is drawn with; SDL
+    // then waits for the map, which may have come already.
+    if (window->fullscreen && itself && LayerX11Map(window->native))
+        LayerWarmPicture(window);
     SDL_ShowWindow(window->native);
-    if (window->fullscreen && afterShowing)
-        SDL_SetWindowFullscreen(window->native, SDL_WINDOW_FULLSCREEN_DESKTOP);
     window->shownAt = SDL_GetTicks();
+}
+
+void LayerLeaveFullscreen(HWND window)
+{
+    if (!window->native || !window->fullscreen)
+        return;
+    if (!AsksFullscreenItself())
+        SDL_SetWindowFullscreen(window->native, 0);
+    else
+        LayerX11AskFullscreen(window->native, false);
 }
 
 void LayerNativeSize(HWND window, int* width, int* height)
@@ -149,7 +165,7 @@ void LayerNativeSize(HWND window, int* width, int* height)
 
 void LayerRefreshDrawable(HWND window, SDL_GLContext context)
 {
-    if (!FullscreenOnceShown())
+    if (!AsksFullscreenItself())
         return;
     // One hidden window serves every opening made for the same pixel format; it goes when video shuts down.
     if (natives.helper && (natives.helperDepth != window->nativeDepth ||
@@ -179,12 +195,11 @@ bool LayerNativeCoversScreen(HWND window)
 
 void LayerReleaseNativeWindow(HWND window)
 {
+    LayerLeaveFullscreen(window);
     SDL_Window* native = window->native;
     window->native = nullptr;
     if (!native)
         return;
-    if (window->fullscreen)
-        SDL_SetWindowFullscreen(native, 0);
     if (KeepsNativeWindows() && !natives.kept) {
         natives.kept = native;
         natives.keptFormat = window->nativeFormat;

@@ -11,7 +11,13 @@
 #include <string>
 
 #include "platform/linux/layer.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamRegisterClassA = SeamDeclareCall("RegisterClassA");
+static const SeamCall kSeamUnregisterClassA = SeamDeclareCall("UnregisterClassA");
+static const SeamCall kSeamCreateWindowExA = SeamDeclareCall("CreateWindowExA");
+static const SeamCall kSeamDestroyWindow = SeamDeclareCall("DestroyWindow");
 
 // A frame of the size a framed Windows window has at 100 % scale.
 static const int kFrameSide = 8;
@@ -70,18 +76,18 @@ static bool IsOwnInstance(HINSTANCE instance)
 static void RefuseUnservedStyles(const char* function, DWORD style, DWORD exStyle)
 {
     if (style & WS_VISIBLE)
-        LayerRefuse(function, "style WS_VISIBLE (a window is shown with ShowWindow)");
+        RefuseArgument(function, "style WS_VISIBLE (a window is shown with ShowWindow)");
     if (style & ~kServedStyles)
-        LayerRefuse(function, "window style");
+        RefuseArgument(function, "window style");
     if (exStyle & ~kServedExStyles)
-        LayerRefuse(function, "extended window style");
+        RefuseArgument(function, "extended window style");
 }
 
 // The program's own module handle; no other module can be named.
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
     if (moduleName)
-        LayerRefuse("GetModuleHandleA", "module name");
+        RefuseArgument("GetModuleHandleA", "module name");
     return reinterpret_cast<HMODULE>(&win.instanceToken);
 }
 
@@ -89,7 +95,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
 {
     if (instance || iconName != IDI_WINLOGO)
-        LayerRefuse("LoadIconA", "icon");
+        RefuseArgument("LoadIconA", "icon");
     return reinterpret_cast<HICON>(&win.iconToken);
 }
 
@@ -103,7 +109,7 @@ bool LayerShowsProgramIcon(HWND window)
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
     if (instance || cursorName != IDC_ARROW)
-        LayerRefuse("LoadCursorA", "cursor");
+        RefuseArgument("LoadCursorA", "cursor");
     return reinterpret_cast<HCURSOR>(&win.cursorToken);
 }
 
@@ -111,16 +117,16 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
-        LayerRefuse("RegisterClassA", "class record");
+        RefuseArgument("RegisterClassA", "class record");
     if (windowClass->cbClsExtra || windowClass->cbWndExtra || windowClass->lpszMenuName)
-        LayerRefuse("RegisterClassA", "extra bytes or menu");
+        RefuseArgument("RegisterClassA", "extra bytes or menu");
     if (windowClass->style & ~kServedClassStyles)
-        LayerRefuse("RegisterClassA", "class style");
+        RefuseArgument("RegisterClassA", "class style");
     if (windowClass->hbrBackground)
-        LayerRefuse("RegisterClassA", "background brush (the program paints its whole window)");
+        RefuseArgument("RegisterClassA", "background brush (the program paints its whole window)");
     if (!IsOwnInstance(windowClass->hInstance))
-        LayerRefuse("RegisterClassA", "instance (only the program's own module)");
-    if (SeamShouldFail("RegisterClassA"))
+        RefuseArgument("RegisterClassA", "instance (only the program's own module)");
+    if (SeamShouldFail(kSeamRegisterClassA))
         return 0;
     if (win.classes.count(windowClass->lpszClassName))
         return 0;
@@ -132,9 +138,9 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
     if (!IsOwnInstance(instance))
-        LayerRefuse("UnregisterClassA", "instance (only the program's own module)");
+        RefuseArgument("UnregisterClassA", "instance (only the program's own module)");
     SeamRecordRelease("UnregisterClassA");
-    if (!className || SeamShouldFail("UnregisterClassA"))
+    if (!className || SeamShouldFail(kSeamUnregisterClassA))
         return FALSE;
     auto found = win.classes.find(className);
     if (found == win.classes.end())
@@ -150,7 +156,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect || menu)
-        LayerRefuse("AdjustWindowRectEx", "menu");
+        RefuseArgument("AdjustWindowRectEx", "menu");
     RefuseUnservedStyles("AdjustWindowRectEx", style, exStyle);
     RECT frame;
     FrameSize(style, &frame);
@@ -167,13 +173,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     if (parent || menu || param)
-        LayerRefuse("CreateWindowExA", "parent, menu or creation data");
+        RefuseArgument("CreateWindowExA", "parent, menu or creation data");
     RefuseUnservedStyles("CreateWindowExA", style, exStyle);
     if (!IsOwnInstance(instance))
-        LayerRefuse("CreateWindowExA", "instance (only the program's own module)");
+        RefuseArgument("CreateWindowExA", "instance (only the program's own module)");
     if (!className || !win.classes.count(className))
         return nullptr;
-    if (SeamShouldFail("CreateWindowExA") || !LayerVideoReady())
+    if (SeamShouldFail(kSeamCreateWindowExA) || !LayerVideoReady())
         return nullptr;
 
     HWND window = new HWND__();
@@ -227,7 +233,7 @@ static void ActivateWindow(HWND window)
 BOOL WINAPI DestroyWindow(HWND window)
 {
     SeamRecordRelease("DestroyWindow");
-    if (!LayerIsLiveWindow(window) || SeamShouldFail("DestroyWindow"))
+    if (!LayerIsLiveWindow(window) || SeamShouldFail(kSeamDestroyWindow))
         return FALSE;
     if (win.activeWindow == window) {
         win.activeWindow = nullptr;
@@ -263,7 +269,7 @@ void LayerAskScreenSaver(HWND window)
 BOOL WINAPI ShowWindow(HWND window, int showCommand)
 {
     if (showCommand != SW_SHOW)
-        LayerRefuse("ShowWindow", "show command");
+        RefuseArgument("ShowWindow", "show command");
     if (!LayerIsLiveWindow(window))
         return FALSE;
     BOOL wasVisible = window->visible ? TRUE : FALSE;

@@ -1,5 +1,6 @@
 // x11_window.cpp -- what the layer asks of the X server itself about a native window: its size as the server has it
-// now, whether a window manager runs, and placing the window where no window manager would.
+// now, whether a window manager runs, asking the window manager for fullscreen, mapping the window without waiting,
+// and placing the window where no window manager would.
 //
 // LIMITATIONS: X11 only; on every other video driver each call reports that it did nothing.
 #include <SDL.h>
@@ -61,5 +62,47 @@ bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height)
         return false;
     XMoveResizeWindow(display, window, x, y, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
     XSync(display, False);
+    return true;
+}
+
+bool LayerX11AskFullscreen(SDL_Window* native, bool fullscreen)
+{
+    Display* display;
+    Window window;
+    if (!X11Handles(native, &display, &window))
+        return false;
+    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped) {
+        // A mapped window asks the window manager, which changes the state on the window.
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = fullscreen ? 1 : 0;
+        event.xclient.data.l[1] = static_cast<long>(full);
+        event.xclient.data.l[3] = 1;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else if (fullscreen) {
+        // A window not yet mapped carries the state, which the window manager takes when it maps it.
+        XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&full),
+                        1);
+    } else
+        XDeleteProperty(display, window, state);
+    XFlush(display);
+    return true;
+}
+
+bool LayerX11Map(SDL_Window* native)
+{
+    Display* display;
+    Window window;
+    if (!X11Handles(native, &display, &window))
+        return false;
+    XMapRaised(display, window);
+    XFlush(display);
     return true;
 }

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "platform/seams.h"
+#include "platform/refusal.h"
 #include "platform/web/gl_subset.h"
 #include "platform/web/layer.h"
 
@@ -32,14 +32,14 @@ static const double kUnpacedYieldMs = 100;  // unpaced frames give the browser a
 
 HDC WINAPI GetDC(HWND window)
 {
-    if (!window || window != LayerWindow() || SeamShouldFail("GetDC"))
+    if (!window || window != LayerWindow())
         return nullptr;
     return new HDC__{window, false, {}};
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
-    if (!dc || dc->window != window || SeamShouldFail("ReleaseDC"))
+    if (!dc || dc->window != window)
         return 0;
     if (gl.currentDC == dc)
         return 0;
@@ -53,8 +53,8 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
         format->dwFlags != (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER) ||
         format->iPixelType != PFD_TYPE_RGBA || format->iLayerType != PFD_MAIN_PLANE || format->cAlphaBits ||
         format->cAccumBits || format->cAuxBuffers)
-        LayerRefuse("ChoosePixelFormat", "pixel format field");
-    if (!dc || SeamShouldFail("ChoosePixelFormat"))
+        RefuseArgument("ChoosePixelFormat", "pixel format field");
+    if (!dc)
         return 0;
     return 1;
 }
@@ -62,8 +62,8 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
 BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR* format)
 {
     if (formatIndex != 1)
-        LayerRefuse("SetPixelFormat", "format index");
-    if (!dc || !format || dc->pixelFormatSet || SeamShouldFail("SetPixelFormat"))
+        RefuseArgument("SetPixelFormat", "format index");
+    if (!dc || !format || dc->pixelFormatSet)
         return FALSE;
     dc->pixelFormatSet = true;
     dc->format = *format;
@@ -95,7 +95,7 @@ static bool MakeWebGLContext(const PIXELFORMATDESCRIPTOR& format)
 
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
-    if (!dc || !dc->pixelFormatSet || gl.context || SeamShouldFail("wglCreateContext"))
+    if (!dc || !dc->pixelFormatSet || gl.context)
         return nullptr;
     if (!MakeWebGLContext(dc->format))
         return nullptr;
@@ -105,8 +105,6 @@ HGLRC WINAPI wglCreateContext(HDC dc)
 
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 {
-    if (SeamShouldFail("wglMakeCurrent"))
-        return FALSE;
     if (!context) {
         gl.current = nullptr;
         gl.currentDC = nullptr;
@@ -129,7 +127,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
-    if (!context || context != gl.context || SeamShouldFail("wglDeleteContext"))
+    if (!context || context != gl.context)
         return FALSE;
     if (context->started) {
         glState.live = true;
@@ -159,7 +157,6 @@ BOOL WINAPI SwapBuffers(HDC dc)
 {
     if (!dc || dc != gl.currentDC)
         return FALSE;
-    SeamRunSwapHook();
     gl.framesSwapped = gl.framesSwapped + 1;
     const int target = LayerFrameTarget();
     if (target == 0) {

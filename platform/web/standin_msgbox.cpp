@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/seams.h"
 #include "platform/start_options.h"
 #include "platform/web/layer.h"
 
@@ -14,11 +13,10 @@ void AnswerStartQuestion(int answer) { startAnswer = answer; }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
+    (void)owner;
     const bool question = (type & 0xF) == MB_YESNO;
     const bool startQuestion = question && caption && std::strcmp(caption, kStartQuestionCaption) == 0;
     int answer = question ? IDYES : IDOK;
-    if (SeamTakeBox(owner, text, caption, type, answer, &answer))
-        return answer;
     if (startQuestion && startAnswer)
         return startAnswer;
     std::printf("%s: %s\n", caption ? caption : "", text ? text : "");

@@ -9,8 +9,12 @@
 
 #include "platform/bassmod.h"
 #include "platform/music_settings.h"
-#include "platform/seams.h"
+#include "platform/seam_checks.h"
 #include "platform/music_shared.h"
+
+// The calls of this file whose failure a test may ask for.
+static const SeamCall kSeamBASSMOD_MusicPlay = SeamDeclareCall("BASSMOD_MusicPlay");
+static const SeamCall kSeamBASSMOD_Free = SeamDeclareCall("BASSMOD_Free");
 
 static const int kBufferCount = 4;      // buffers queued on the device
 static const int kBufferFrames = 2048;  // stereo frames per buffer (46 ms)
@@ -185,7 +189,7 @@ BOOL WINAPI BASSMOD_MusicLoad(BOOL memory, const void* file, DWORD offset, DWORD
 // Starts the output: the queued buffers play and the feeder keeps them coming.
 BOOL WINAPI BASSMOD_MusicPlay(void)
 {
-    if (SeamShouldFail("BASSMOD_MusicPlay"))
+    if (SeamShouldFail(kSeamBASSMOD_MusicPlay))
         return FALSE;
     if (!music.device || !music.module)
         return FALSE;
@@ -195,7 +199,7 @@ BOOL WINAPI BASSMOD_MusicPlay(void)
 // Stops and closes the output, then frees the tune; harmless when nothing is open.
 void WINAPI BASSMOD_Free(void)
 {
-    if (SeamShouldFail("BASSMOD_Free"))
+    if (SeamShouldFail(kSeamBASSMOD_Free))
         return;
     if (music.device)
         waveOutPause(music.device);

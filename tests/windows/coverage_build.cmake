@@ -3,10 +3,12 @@
 set(VZ_COVERAGE_SOURCES ${CMAKE_SOURCE_DIR}/tests/windows/caption_coverage.cpp
     ${CMAKE_SOURCE_DIR}/tools/capture/capture_context.cpp)
 if(WIN32)
-  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/capture/windows_error.cpp)
+  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/capture/windows/windows_error.cpp
+                 ${CMAKE_SOURCE_DIR}/tools/capture/windows/capture_system.cpp)
   target_link_libraries(vornazava-caption-coverage PRIVATE shell)
 else()
-  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES})
+  add_executable(vornazava-caption-coverage ${VZ_COVERAGE_SOURCES}
+                 ${CMAKE_SOURCE_DIR}/tools/capture/linux/capture_system.cpp)
   target_link_libraries(vornazava-caption-coverage PRIVATE shell PkgConfig::SDL2)
 endif()
 target_include_directories(vornazava-caption-coverage PRIVATE ${CMAKE_SOURCE_DIR})

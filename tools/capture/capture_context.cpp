@@ -1,9 +1,6 @@
 // capture_context.cpp -- opens the capture's hidden window and rendering context through the demo's own Win32 calls.
 #include "capture_context.h"
 
-#ifndef _WIN32
-#include <SDL.h>
-#endif
 #include <GL/gl.h>
 
 #include <cstdlib>
@@ -11,13 +8,9 @@
 #include <vector>
 
 #include "platform/win32.h"
-#ifdef _WIN32
-#include "windows_error.h"
-#else
-#include "platform/linux/tool_switches.h"
-#endif
 #include "scene/caption.h"
 #include "shell/demo_window.h"
+#include "tools/capture/capture_system.h"
 
 static const char kClassName[] = "VornazavaCapture";  // the hidden window's class
 static const int kColorBits = 16;                     // the colour depth the demo asks for at every opening
@@ -37,23 +30,11 @@ static LRESULT CALLBACK CaptureWindowProc(HWND window, UINT message, WPARAM wPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// What the system said about the last failed call, or an empty text.
-static std::string SystemError()
-{
-#ifdef _WIN32
-    DWORD code = GetLastError();
-    return code ? WindowsErrorText(code) : "";
-#else
-    const char* said = SDL_GetError();
-    return said ? said : "";
-#endif
-}
-
 // Fills in the reason of a failed step, with what the system says about it where it says anything.
 static bool FailContext(const char* step, std::string* reason)
 {
     *reason = std::string("no OpenGL context could be made: ") + step + " failed";
-    std::string said = SystemError();
+    std::string said = CaptureSystemError();
     if (!said.empty())
         *reason += " (" + said + ")";
     CloseCaptureContext();
@@ -62,15 +43,7 @@ static bool FailContext(const char* step, std::string* reason)
 
 bool OpenCaptureContext(int width, int height, std::string* reason)
 {
-#ifdef _WIN32
-    SetLastError(0);
-#else
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland))
-        LayerAllowOffscreenVideo(true);
-    SDL_ClearError();
-#endif
+    PrepareCaptureSystem();
 
     capture.instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass = {};

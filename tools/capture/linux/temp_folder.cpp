@@ -1,16 +1,11 @@
-// temp_folder.cpp -- makes the capture's private temporary folder with the system's own call.
-#include "temp_folder.h"
+// temp_folder.cpp -- makes the capture's private temporary folder with mkdtemp.
+#include "tools/capture/temp_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
-
-#ifdef _WIN32
-#include <direct.h>
-#include <io.h>
-#endif
 
 bool MakeTempFolder(const std::string& name, std::string* path, std::string* reason)
 {
@@ -23,19 +18,7 @@ bool MakeTempFolder(const std::string& name, std::string* path, std::string* rea
     std::string pattern = (base / (name + ".XXXXXX")).string();
     std::vector<char> folder(pattern.begin(), pattern.end());
     folder.push_back('\0');
-#ifdef _WIN32
-    // _mktemp_s picks a name that does not exist yet; _mkdir fails rather than take over one made since
-    int made = -1;
-    for (int attempt = 0; made != 0 && attempt < 100; ++attempt) {
-        std::memcpy(folder.data(), pattern.c_str(), pattern.size() + 1);
-        if (_mktemp_s(folder.data(), folder.size()) != 0)
-            break;
-        made = _mkdir(folder.data());
-    }
-    if (made != 0) {
-#else
     if (!mkdtemp(folder.data())) {
-#endif
         *reason = "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno);
         return false;
     }

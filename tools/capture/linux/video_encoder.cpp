@@ -1,5 +1,5 @@
 // video_encoder.cpp -- runs ffmpeg as a child with an argument vector and feeds it frames through a pipe.
-#include "video_encoder.h"
+#include "tools/capture/video_encoder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "encoder_arguments.h"
-#include "mp4_layout.h"
+#include "tools/capture/encoder_arguments.h"
+#include "tools/capture/mp4_layout.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "encoder_arguments.h"
-#include "mp4_layout.h"
+#include "tools/capture/encoder_arguments.h"
+#include "tools/capture/mp4_layout.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
-#include "video_encoder.h"
+#include "tools/capture/video_encoder.h"
 #include "windows_error.h"
 
 static const char kEncoder[] = "ffmpeg.exe";  // the encoder, looked up in the folders of PATH
