@@ -36,10 +36,7 @@ void TapKey(SDL_Keycode key)
 }
 
 // True when the window of the current context covers the screen in fullscreen mode.
-bool CurrentWindowIsFullscreen()
-{
-    return CoversItsScreen(SDL_GL_GetCurrentWindow());
-}
+bool CurrentWindowIsFullscreen() { return CoversItsScreen(SDL_GL_GetCurrentWindow()); }
 
 class MainLoopTest : public ::testing::Test {
 protected:
