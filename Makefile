@@ -41,7 +41,7 @@ CAPTURE_VIDEO := cd $(RUN_DIR) && "$(abspath $(BUILD))/vornazava-capture" --fram
 BUILD_TARGETS = cmake --build $(BUILD) -j $(JOBS) --target $(1) -- --no-print-directory
 
 .PHONY: all deps configure build demo assets run video install uninstall test bench soak test-asan memcheck clean \
-  test-under-load dist deb deb-deps
+  test-under-load dist deb deb-deps traces
 
 # The programs (the demo, the asset maker, the frame capture), then what to do with them.
 all: configure
@@ -142,6 +142,17 @@ uninstall:
 
 test: build assets
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Records the scene's GL traces again into tests/traces/ and shows how they changed, for review before they are
+# committed with the change that was meant.
+traces: configure
+	@$(call BUILD_TARGETS,test_scene_trace vornazava-assets)
+	@VZ_RECORD_TRACES="$(CURDIR)/tests/traces" bash tests/with-display.sh -- $(BUILD)/test_scene_trace \
+	  --gtest_filter='SceneTraceTest.*' >/dev/null || { echo "The traces could not be recorded." >&2; exit 1; }
+	@if ! git rev-parse --git-dir >/dev/null 2>&1; then echo "Recorded into tests/traces/."; \
+	elif [ -z "$$(git status --porcelain -- tests/traces)" ]; then echo "The traces are as kept in tests/traces/."; \
+	else git --no-pager diff --stat -- tests/traces; git --no-pager diff -- tests/traces; \
+	  git status --short -- tests/traces | grep '^??' || true; fi
 
 # Runs every benchmark of the release build, the BMP reader's included, and prints one table (a few minutes).
 bench: build assets web

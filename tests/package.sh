@@ -15,8 +15,19 @@ jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 # The desktop entry is named after the metainfo's id.
 app_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$source_dir/data/vornazava.metainfo.xml")
 
+# Built from a copy of the tree as it stands, kept in git, with a note added that is not committed yet and named among
+# the package's documents: make deb takes what the tree holds, not only what git has.
+tree=$work/tree-copy
+mkdir -p "$tree"
+tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$tree"
+git -C "$tree" init -q && git -C "$tree" add -A \
+  && git -C "$tree" -c user.name=test -c user.email=test@localhost commit -qm "the tree as it stands" \
+  || { fail "the copy of the tree could not be kept in git"; exit 1; }
+echo "A file of the tree that is not committed yet." >"$tree/data/uncommitted-note.txt"
+echo "data/uncommitted-note.txt" >>"$tree/debian/vornazava.docs"
+
 started=$SECONDS
-if make -s -C "$source_dir" deb DEB_BUILD="$work/deb" JOBS="$jobs" >"$work/make.log" 2>&1 && [ -f "$deb" ]; then
+if make -s -C "$tree" deb DEB_BUILD="$work/deb" JOBS="$jobs" >"$work/make.log" 2>&1 && [ -f "$deb" ]; then
   pass "make deb builds vornazava_${version}-1_$arch.deb"
   echo "note: the package was built in $((SECONDS - started)) s"
 else
@@ -49,10 +60,11 @@ for path in /usr/games/vornazava /usr/games/vornazava-capture /usr/lib/games/vor
   $(for f in $data_files; do echo "/usr/share/games/vornazava/$f"; done) /usr/share/applications/$app_id.desktop /usr/share/icons/hicolor/scalable/apps/vornazava.svg \
   /usr/share/icons/hicolor/48x48/apps/vornazava.png /usr/share/icons/hicolor/256x256/apps/vornazava.png \
   /usr/share/man/man6/vornazava.6.gz /usr/share/man/man6/vornazava-capture.6.gz /usr/share/doc/vornazava/copyright \
-  /usr/share/doc/vornazava/README.md.gz /usr/share/doc/vornazava/changelog.gz; do
+  /usr/share/doc/vornazava/README.md.gz /usr/share/doc/vornazava/changelog.gz \
+  /usr/share/doc/vornazava/uncommitted-note.txt; do
   grep -qxF "$path" "$work/listed" || echo "$path"
 done >"$work/lacking"
-[ ! -s "$work/lacking" ] && pass "the package holds the games layout, the menu entry, the icons, the manual pages, the README and the upstream changelog" \
+[ ! -s "$work/lacking" ] && pass "the package holds the games layout, the menu entry, the icons, the manual pages, the README, the upstream changelog and the file not yet committed" \
   || fail "the package lacks $(cat "$work/lacking")"
 dpkg-deb -x "$deb" "$work/tree"
 for size in 48 256; do

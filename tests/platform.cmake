@@ -4,6 +4,8 @@ vz_test(test_frame_pacing SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_frame_pacing.
         TIMEOUT 60)
 vz_test(test_window_states SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_window_states.cpp LIBS platform PkgConfig::SDL2
         PkgConfig::X11 WM)
-# The buffer swap of fullscreen display, on a screen wider than 4:3 and without a window manager.
+# The buffer swap of fullscreen display without a window manager, on a screen wider than 4:3 and on one taller.
 vz_test(test_present SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_present.cpp LIBS platform PkgConfig::SDL2 PkgConfig::X11
         SIZE 1280x720)
+vz_test(test_present_tall SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_present.cpp LIBS platform PkgConfig::SDL2
+        PkgConfig::X11 SIZE 1280x1024)

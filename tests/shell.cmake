@@ -12,5 +12,8 @@ vz_script_test(damaged_data damaged_data.sh WM TIMEOUT 240)
 vz_script_test(display_lost display_lost.sh WM TIMEOUT 300)
 # The window's icon: the installed one, else the build's picture of the tree's SVG.
 vz_script_test(window_icon window_icon.sh WM TIMEOUT 90)
+# Every box shows that icon too, with a window manager and without one.
+vz_script_test(box_icon_wm box_icon.sh WM TIMEOUT 90)
+vz_script_test(box_icon_bare box_icon.sh TIMEOUT 90)
 # The command line: help, version, the start question answered beforehand, other words ignored.
 vz_script_test(command_line command_line.sh WM TIMEOUT 240)

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,13 +283,17 @@ INSTANTIATE_TEST_SUITE_P(Sides, CaptureFrames,
                                                        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}}),
                          [](const ::testing::TestParamInfo<CaptureSide>& info) { return info.param.name; });
 
-TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
+TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFilesInTheUsualMode)
 {
     fs::path first = MakeFolder("first");
     fs::path second = MakeFolder("second");
     const std::string frames = "1,998-1003,2500";
+    // The second under a umask that keeps others out: its files get the mode any new file gets there, rw-r-----.
     for (const fs::path& folder : {first, second}) {
+        const mode_t usual = folder == second ? umask(027) : 0;
         Finished run = RunProgram({kCapture, "--frames", frames, "--png", folder.string()}, data);
+        if (folder == second)
+            umask(usual);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("drew 2500 frames in "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("wrote 8 frames as PNG"), std::string::npos) << run.err;
@@ -302,11 +307,32 @@ TEST_F(Capture, TwoCapturesOfTheSameRangeGiveTheSameFiles)
         std::string bytes = ReadFile(first / name);
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_TRUE(bytes == ReadFile(second / name)) << name << " differs between the two captures";
+        const int mode = static_cast<int>(fs::status(second / name).permissions());
+        EXPECT_EQ(mode, 0640) << name << " has the mode " << std::oct << mode;
     }
     EXPECT_TRUE(ReadFile(first / "frame-000001.png") != ReadFile(first / "frame-002500.png"))
         << "frames of different programs look the same";
     fs::remove_all(first);
     fs::remove_all(second);
+}
+
+TEST_F(Capture, ManyFramesFitInAFewOpenFiles)
+{
+    // Each file written gives back every descriptor it took: a hundred frames under a limit of 64 open files (the
+    // capture itself holds a dozen), where a leak of one a file runs out half-way.
+    fs::path out = MakeFolder("descriptors");
+    struct rlimit limit = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const struct rlimit usual = limit;
+    limit.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    Finished run = RunProgram({kCapture, "--frames", "1-100", "--png", out.string()}, data);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &usual), 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> names = FileNames(out);
+    EXPECT_EQ(names.size(), 100u) << (names.empty() ? "none" : "the last: " + names.back());
+    EXPECT_EQ(ReadFile(out / "frame-000100.png").substr(1, 3), "PNG");
+    fs::remove_all(out);
 }
 
 TEST_F(Capture, DataFromAnotherFolderAndOutputsBesideTheCaller)

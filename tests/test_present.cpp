@@ -1,6 +1,7 @@
 // test_present.cpp -- the buffer swap in fullscreen mode: the 640 x 480 picture on the screen with its shape kept and
 // black bars, scaled to the window's size on the X server at each swap, held back until the window covers the
-// screen, and the program's GL state left as it was. Run on a 1280 x 720 screen without a window manager.
+// screen, and the program's GL state left as it was. Run without a window manager on a 1280 x 720 screen and on a
+// 1280 x 1024 one.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -9,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,6 +48,7 @@ protected:
     HDC dc = nullptr;
     HGLRC context = nullptr;
     Display* x11 = nullptr;
+    GLuint demoTexture = 0;
     int screenWidth = 0, screenHeight = 0;
 
     void SetUp() override
@@ -63,9 +67,12 @@ protected:
         dc = GetDC(window);
         ASSERT_TRUE(SetLayerPixelFormat(dc, 16, 16, 1));
         ASSERT_TRUE(MakeContextCurrent(dc, &context));
+        LeaveTheDemosState();
     }
     void TearDown() override
     {
+        if (demoTexture)
+            glDeleteTextures(1, &demoTexture);
         wglMakeCurrent(nullptr, nullptr);
         if (context)
             wglDeleteContext(context);
@@ -75,6 +82,52 @@ protected:
         UnregisterClassA("Present", GetModuleHandleA(nullptr));
         if (x11)
             XCloseDisplay(x11);
+    }
+    // Leaves the state that the demo's frames leave for the swap: the caption's colour, lighting, additive blending,
+    // a dim texture bound and texturing on, so that a picture drawn with any of it still in force shows wrong.
+    void LeaveTheDemosState()
+    {
+        const GLubyte dim[2 * 2 * 3] = {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40};
+        glGenTextures(1, &demoTexture);
+        glBindTexture(GL_TEXTURE_2D, demoTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, dim);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        const GLfloat floorMaterial[4] = {1.0f, 1.0f, 1.0f, 0.7f};
+        glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, floorMaterial);
+        glColor3f(1.0f, 0.0f, 0.5f);
+    }
+    // Fills the window's own back buffer with white, as one that showed something else before may hold, and goes
+    // back to drawing into the picture.
+    void SoilTheWindowsBuffer()
+    {
+        using BindFramebuffer = void (*)(GLenum, GLuint);
+        const auto bind = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+        ASSERT_NE(bind, nullptr);
+        GLint picture = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &picture);
+        ASSERT_NE(picture, 0) << "the program draws into the picture, not into the window";
+        bind(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        bind(GL_FRAMEBUFFER, static_cast<GLuint>(picture));
+    }
+    // Waits until the X server has done everything the layer asked of it so far: a frame shown is then on the screen.
+    void WaitForTheServer()
+    {
+        glFinish();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info));
+        XSync(info.info.x11.display, False);
+        XSync(x11, False);
     }
     // The X window behind the demo's window.
     Window NativeX11Window()
@@ -126,7 +179,6 @@ protected:
 
 TEST_F(Present, TheFirstFrameCoversTheScreenWithThePictureBetweenBlackBars)
 {
-    ASSERT_LT(screenHeight * 4, screenWidth * 3) << "the bars are at the sides of a screen wider than 4:3";
     ShowWindow(window, SW_SHOW);
     // Without a window manager the layer itself has put the window over the screen.
     Window root, native = NativeX11Window();
@@ -137,14 +189,31 @@ TEST_F(Present, TheFirstFrameCoversTheScreenWithThePictureBetweenBlackBars)
               std::vector<int>({0, 0, screenWidth, screenHeight}));
     PaintQuarters();
     ASSERT_TRUE(SwapBuffers(dc));
-    int shownWidth = screenHeight * 4 / 3, bar = (screenWidth - shownWidth) / 2;
-    ExpectPictureAt(bar, 0, shownWidth, screenHeight);
-    const int barPoints[][2] = {{bar / 2, screenHeight / 2},
-                                {screenWidth - bar / 2, screenHeight / 2},
-                                {2, 2},
-                                {screenWidth - 3, screenHeight - 3}};
+    WaitForTheServer();
+    // As large as the screen takes with its 4:3 shape, in the middle: bars at the sides of a wider screen, above
+    // and below on a taller one.
+    const bool wide = screenWidth * 3 > screenHeight * 4;
+    const int shownWidth = wide ? screenHeight * 4 / 3 : screenWidth;
+    const int shownHeight = wide ? screenHeight : screenWidth * 3 / 4;
+    const int left = (screenWidth - shownWidth) / 2, top = (screenHeight - shownHeight) / 2;
+    ASSERT_GT(wide ? left : top, 8) << "the screen's shape leaves room for bars";
+    ExpectPictureAt(left, top, shownWidth, shownHeight);
+    const int barPoints[][2] = {
+        {wide ? left / 2 : screenWidth / 2, wide ? screenHeight / 2 : top / 2},
+        {wide ? screenWidth - 1 - left / 2 : screenWidth / 2, wide ? screenHeight / 2 : screenHeight - 1 - top / 2},
+        {2, 2},
+        {screenWidth - 3, screenHeight - 3}};
     for (const auto& point : barPoints)
         EXPECT_EQ(ScreenPixel(point[0], point[1]), 0ul) << "bar at " << point[0] << "," << point[1];
+
+    // The bars are black whatever the window's own buffer held before the frame.
+    SoilTheWindowsBuffer();
+    PaintQuarters();
+    ASSERT_TRUE(SwapBuffers(dc));
+    WaitForTheServer();
+    ExpectPictureAt(left, top, shownWidth, shownHeight);
+    for (const auto& point : barPoints)
+        EXPECT_EQ(ScreenPixel(point[0], point[1]), 0ul) << "bar at " << point[0] << "," << point[1] << " after white";
 }
 
 TEST_F(Present, EachFrameIsScaledToTheWindowsSizeOnTheServerAtThatMoment)
@@ -152,6 +221,7 @@ TEST_F(Present, EachFrameIsScaledToTheWindowsSizeOnTheServerAtThatMoment)
     ShowWindow(window, SW_SHOW);
     PaintQuarters();
     ASSERT_TRUE(SwapBuffers(dc));
+    WaitForTheServer();
     // Resized behind SDL's back, which has not heard of it: the next frames fit the window as it is.
     XResizeWindow(x11, NativeX11Window(), 640, 480);
     XSync(x11, False);
@@ -159,18 +229,33 @@ TEST_F(Present, EachFrameIsScaledToTheWindowsSizeOnTheServerAtThatMoment)
         PaintQuarters();
         ASSERT_TRUE(SwapBuffers(dc));
     }
+    WaitForTheServer();
     ExpectPictureAt(0, 0, 640, 480);
 }
 
 TEST_F(Present, FramesWaitForTheWindowToCoverTheScreenThenShowInTheWindowAsItIs)
 {
+    const auto shownAt = std::chrono::steady_clock::now();
     ShowWindow(window, SW_SHOW);
-    // A window that does not cover the screen, as under a window manager that has not acted yet: nothing is shown.
+    // A window that does not cover the screen, as under a window manager that has not acted yet: nothing is shown,
+    // by any frame of the first half second (the layer waits far longer for the cover), each seen once the server
+    // has it.
     XResizeWindow(x11, NativeX11Window(), 320, 240);
     XSync(x11, False);
-    PaintQuarters();
-    ASSERT_TRUE(SwapBuffers(dc));
-    EXPECT_NE(ScreenPixel(80, 60), 0x0000FFul) << "a frame was shown before the window covered the screen";
+    // A swap that came back long after that is not judged: by then the layer may have stopped waiting.
+    int judged = 0;
+    do {
+        PaintQuarters();
+        ASSERT_TRUE(SwapBuffers(dc));
+        WaitForTheServer();
+        if (std::chrono::steady_clock::now() - shownAt > std::chrono::milliseconds(1500))
+            break;
+        ++judged;
+        ASSERT_NE(ScreenPixel(80, 60), 0x0000FFul)
+            << "frame " << judged << " was shown before the window covered the screen";
+    } while (std::chrono::steady_clock::now() - shownAt < std::chrono::milliseconds(500));
+    std::printf("%d frames of the first half second held back\n", judged);
+    EXPECT_GE(judged, 1) << "no swap came back within 1.5 s of the window's showing";
     // When it never comes to cover the screen, the picture is shown in the window as it is, after a while.
     bool shown = false;
     for (int frame = 0; frame < 600 && !shown; ++frame) {

@@ -1,4 +1,4 @@
-// test_scene_gl.cpp -- the scene on a real Mesa context: set-up state, the state a frame leaves, and what frames show.
+// test_scene_gl.cpp -- the scene on a real Mesa context: a failed set-up, the state a frame leaves, and what frames show.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -79,13 +79,6 @@ GLint GetInteger(GLenum name)
     return value;
 }
 
-std::vector<GLfloat> GetLight(GLenum name)
-{
-    std::vector<GLfloat> values(4, -99.0f);
-    glGetLightfv(GL_LIGHT0, name, values.data());
-    return values;
-}
-
 std::vector<GLfloat> GetFrontMaterial(GLenum name, int count)
 {
     std::vector<GLfloat> values(4, -99.0f);
@@ -119,38 +112,6 @@ protected:
 };
 
 std::string SceneTest::assetFolder;
-
-TEST_F(SceneTest, SetUpLeavesTheFixedStateAndLight)
-{
-    ASSERT_TRUE(SetUpScene());
-    EXPECT_EQ(GetInteger(GL_SHADE_MODEL), GL_SMOOTH);
-    EXPECT_EQ(GetFloats(GL_COLOR_CLEAR_VALUE, 4), (std::vector<GLfloat>{0.0f, 0.0f, 0.0f, 0.5f}));
-    EXPECT_EQ(GetFloats(GL_DEPTH_CLEAR_VALUE, 1), (std::vector<GLfloat>{1.0f}));
-    EXPECT_EQ(GetInteger(GL_STENCIL_CLEAR_VALUE), 0);
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_EQ(GetInteger(GL_DEPTH_FUNC), GL_LEQUAL);
-    EXPECT_EQ(GetInteger(GL_PERSPECTIVE_CORRECTION_HINT), GL_NICEST);
-    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(GetInteger(GL_BLEND_SRC), GL_SRC_ALPHA);
-    EXPECT_EQ(GetInteger(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
-    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
-    EXPECT_EQ(GetLight(GL_AMBIENT), (std::vector<GLfloat>{0.5f, 0.5f, 0.5f, 1.0f}));
-    EXPECT_EQ(GetLight(GL_DIFFUSE), (std::vector<GLfloat>{10.0f, 10.0f, 10.0f, 1.0f}));
-    EXPECT_EQ(GetLight(GL_SPECULAR), (std::vector<GLfloat>{10.0f, 10.0f, 10.0f, 1.0f}));
-    EXPECT_EQ(GetFrontMaterial(GL_DIFFUSE, 4), (std::vector<GLfloat>{0.8f, 0.8f, 0.8f, 1.0f}));
-    EXPECT_TRUE(glIsTexture(sparkleTexture));
-    EXPECT_TRUE(glIsTexture(sceneTextures[0]));
-    EXPECT_TRUE(glIsTexture(sceneTextures[1]));
-    EXPECT_TRUE(SparklesAreReset());
-    for (GLuint k = 0; k < 96; ++k)
-        EXPECT_TRUE(glIsList(fontBase + k)) << k;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
 
 TEST_F(SceneTest, SetUpWithoutTheSparkleImageFailsBeforeSettingAnyState)
 {

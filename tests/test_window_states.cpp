@@ -2,6 +2,7 @@
 // procedure sees them.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -90,33 +91,67 @@ protected:
         UnregisterClassA("StatesTest", GetModuleHandleA(nullptr));
     }
 
+    // True once a frame cleared to green shows in the window on the X server, swapped until it does (10 s at most).
+    bool ShowsItsFrames()
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
+            return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (!SwapBuffers(dc))
+                return false;
+            glFinish();
+            XSync(info.info.x11.display, False);
+            XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 320, 240, 1, 1, AllPlanes, ZPixmap);
+            unsigned long pixel = 0;
+            if (image) {
+                pixel = XGetPixel(image, 0, 0);
+                XDestroyImage(image);
+            }
+            if (image && (pixel >> 16 & 0xFF) < 0x10 && (pixel >> 8 & 0xFF) >= 0xF0 && (pixel & 0xFF) < 0x10)
+                return true;
+            DispatchUntil([] { return false; }, std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     HWND window = nullptr;
     HDC dc = nullptr;
     HGLRC context = nullptr;
     SDL_Window* native = nullptr;
 };
 
-TEST_F(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBoth)
+TEST_F(WindowStates, MinimisingSizesToNothingAndDeactivatesRestoringGivesBothEveryTime)
 {
-    // Minimised: the size first, 0 x 0, then a deactivation with the minimised flag, and nothing that says active.
-    SDL_MinimizeWindow(native);
-    ASSERT_TRUE(DispatchUntilReceived(IsMinimisedActivation)) << received.size() << " messages";
-    std::vector<Received> minimising = received;
-    ASSERT_FALSE(minimising.empty());
-    EXPECT_EQ(minimising[0].message, static_cast<UINT>(WM_SIZE)) << Describe(minimising[0]);
-    EXPECT_EQ(minimising[0].wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
-    EXPECT_EQ(minimising[0].lParam, 0);
-    for (const Received& r : minimising)
-        EXPECT_FALSE(IsRestoredActivation(r)) << Describe(r);
+    // Twice over: what the first restore leaves must let the second minimise be told and the window be shown again.
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        SCOPED_TRACE("minimised and restored " + std::to_string(cycle) + " times");
+        // Minimised: the size first, 0 x 0, then a deactivation with the minimised flag, and nothing that says active.
+        received.clear();
+        SDL_MinimizeWindow(native);
+        ASSERT_TRUE(DispatchUntilReceived(IsMinimisedActivation)) << received.size() << " messages";
+        std::vector<Received> minimising = received;
+        ASSERT_FALSE(minimising.empty());
+        EXPECT_EQ(minimising[0].message, static_cast<UINT>(WM_SIZE)) << Describe(minimising[0]);
+        EXPECT_EQ(minimising[0].wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+        EXPECT_EQ(minimising[0].lParam, 0);
+        for (const Received& r : minimising)
+            EXPECT_FALSE(IsRestoredActivation(r)) << Describe(r);
 
-    // Restored: the size of the client area again, then an activation without the flag.
-    received.clear();
-    SDL_RestoreWindow(native);
-    ASSERT_TRUE(DispatchUntilReceived(IsRestoredActivation)) << received.size() << " messages";
-    ASSERT_FALSE(received.empty());
-    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_SIZE)) << Describe(received[0]);
-    EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
-    EXPECT_EQ(received[0].lParam, static_cast<LPARAM>(MAKELONG(640, 480)));
+        // Restored: the size of the client area again, then an activation without the flag; its frames are shown.
+        received.clear();
+        SDL_RestoreWindow(native);
+        ASSERT_TRUE(DispatchUntilReceived(IsRestoredActivation)) << received.size() << " messages";
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(received[0].message, static_cast<UINT>(WM_SIZE)) << Describe(received[0]);
+        EXPECT_EQ(received[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+        EXPECT_EQ(received[0].lParam, static_cast<LPARAM>(MAKELONG(640, 480)));
+        EXPECT_TRUE(ShowsItsFrames()) << "the restored window's frames do not reach the screen";
+    }
 }
 
 // True when the window manager holds the X window as iconic (its WM_STATE).

@@ -4,24 +4,13 @@
 # Usage: window_icon.sh BUILD_DIR   (run through with-display.sh with a window manager)
 set -u
 . "$(dirname "$0")/script_lib.sh"
+. "$(dirname "$0")/icon_lib.sh"
 begin_demo_test "$1" window-icon
-
-# A square picture of side $2 in one colour $3 at the theme's place under data folder $1.
-theme_picture() {
-  mkdir -p "$1/icons/hicolor/$2x$2/apps"
-  convert -size "$2x$2" "xc:$3" "PNG32:$1/icons/hicolor/$2x$2/apps/vornazava.png"
-}
-
-# The X icon property's width, height and the ARGB value of the picture's centre pixel, as decimal numbers.
-window_icon() {
-  xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr -d ' ' \
-    | awk -F, '{ if (NF < 3) { print "none"; exit } w = $1; h = $2; print w, h, $(3 + int(h / 2) * w + int(w / 2)) }'
-}
 
 # True when the X window $1 has an icon.
 has_icon() { [ "$(window_icon "$1")" != none ]; }
 
-# The same three numbers for a PNG file.
+# The same three numbers as window_icon gives, for a PNG file.
 file_icon() {
   local w h
   read -r w h <<<"$(identify -format '%w %h' "$1")"

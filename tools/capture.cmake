@@ -2,7 +2,7 @@
 # Windows through the real WGL with a static libopenmpt and stb's header-only PNG writer. What differs by system is in
 # capture/linux/ and capture/windows/, each file named as its counterpart is.
 set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp png_frame.cpp tune_audio.cpp
-    encoder_arguments.cpp mp4_layout.cpp progress.cpp)
+    encoder_arguments.cpp mp4_layout.cpp progress.cpp temp_folder.cpp)
 if(WIN32)
   list(APPEND VZ_CAPTURE_SOURCES windows/video_encoder.cpp windows/windows_error.cpp windows/temp_folder.cpp
        windows/capture_system.cpp stb_write.cpp)

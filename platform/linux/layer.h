@@ -145,6 +145,15 @@ bool LayerX11Map(SDL_Window* native);
 // On X11: moves and sizes the native window on the server at once, as no window manager will; false elsewhere.
 bool LayerX11Place(SDL_Window* native, int x, int y, int width, int height);
 
-// The program's icon (program_icon.cpp), for the native windows.
+// The program's icon (program_icon.cpp), for the native windows and the boxes.
 // Shows the program's own icon on a native window; leaves it as it is when no picture of the icon was found.
 void LayerSetProgramIcon(SDL_Window* native);
+// The picture of the program's own icon (RGBA), looked for once; null when none was found.
+SDL_Surface* LayerProgramIcon();
+
+// The program's icon on its message boxes (box_icon.cpp), for the boxes.
+// In the program, before a box is shown on X11: takes its title, its owner (null when none) and the icon's pixels.
+void LayerPrepareBoxIcon(const char* title, SDL_Window* owner);
+// In the box's helper process as it starts: has a watcher put the icon on the box's window when it comes, waiting a
+// bounded time for the watcher to listen; nothing when no icon was found.
+void LayerWatchBoxIcon();

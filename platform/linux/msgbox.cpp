@@ -83,6 +83,9 @@ static void InHelper()
         }
     }
     pthread_sigmask(SIG_SETMASK, &box.maskBeforeFork, nullptr);
+    // the box SDL draws itself gets the program's icon as the window has it
+    if (!box.helperIsZenity)
+        LayerWatchBoxIcon();
 }
 
 // In the program after the fork: keeps the helper's id, then lets the held-back signals in.
@@ -123,6 +126,8 @@ static int ShowSdlBox(const SDL_MessageBoxData* data, int* pressed)
     box.helper = 0;
     box.helperIsZenity = !SDL_getenv("DISPLAY");
     box.ending = 0;
+    if (!box.helperIsZenity)
+        LayerPrepareBoxIcon(data->title, data->window);
     struct sigaction closing = {};
     closing.sa_handler = CloseBoxOnSignal;
     closing.sa_flags = SA_RESTART;

@@ -73,7 +73,7 @@ static SDL_Surface* LoadPicture(const std::string& path)
 }
 
 // Finds the icon once: the theme's pictures in each data folder, the sharpest first, then the build's own.
-static SDL_Surface* ProgramIcon()
+SDL_Surface* LayerProgramIcon()
 {
     if (icon.looked)
         return icon.picture;
@@ -90,6 +90,6 @@ static SDL_Surface* ProgramIcon()
 
 void LayerSetProgramIcon(SDL_Window* native)
 {
-    if (SDL_Surface* picture = ProgramIcon())
+    if (SDL_Surface* picture = LayerProgramIcon())
         SDL_SetWindowIcon(native, picture);
 }

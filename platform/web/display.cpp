@@ -3,6 +3,7 @@
 // LIMITATIONS: the cursor's count is kept, the canvas shows no cursor while it is below zero.
 #include <emscripten.h>
 
+#include "platform/refusal.h"
 #include "platform/web/layer.h"
 
 static int cursorCount = 0;  // ShowCursor's display count: the cursor shows while it is 0 or more
@@ -27,6 +28,6 @@ int WINAPI ShowCursor(BOOL show)
 int WINAPI GetSystemMetrics(int index)
 {
     if (index != SM_CMONITORS)
-        LayerRefuse("GetSystemMetrics", "metric (only SM_CMONITORS)");
+        RefuseArgument("GetSystemMetrics", "metric (only SM_CMONITORS)");
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi_fonts.h"
+#include "platform/refusal.h"
 #include "platform/web/gl_subset.h"
 #include "platform/web/layer.h"
 #include "web_glyphs.h"
@@ -15,13 +16,13 @@
 BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
     if (count == 0 || first < kGlyphFirst || first - kGlyphFirst + count > kGlyphCount)
-        LayerRefuse("wglUseFontBitmapsA", "character range (only the characters whose glyphs were made)");
+        RefuseArgument("wglUseFontBitmapsA", "character range (only the characters whose glyphs were made)");
     if (!dc || !glState.live)
         return FALSE;
     const FontRequest& font = SelectedFont(dc);
     if (font.height != kGlyphFontHeight || font.weight != kGlyphFontWeight || font.italic ||
         font.faceName != kGlyphFontFace)
-        LayerRefuse("wglUseFontBitmapsA", "font (only the one whose glyphs were made)");
+        RefuseArgument("wglUseFontBitmapsA", "font (only the one whose glyphs were made)");
     for (DWORD k = 0; k < count; ++k) {
         const WebGlyph& glyph = kGlyphs[first - kGlyphFirst + k];
         if (glyph.rendered)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/refusal.h"
 #include "platform/web/gl_subset.h"
 #include "platform/web/webgl.h"
 
@@ -111,7 +112,7 @@ void glBegin(GLenum mode)
 {
     GlRequireContext("glBegin");
     if (mode != GL_QUADS)
-        GlRefuse("glBegin", "primitive (only GL_QUADS)");
+        RefuseArgument("glBegin", "primitive (only GL_QUADS)");
     glState.inBegin = true;
     glState.quadCorners.clear();
     blockTransform = GlMultiply(glState.projection.back(), glState.modelview.back());
@@ -125,7 +126,7 @@ static const int kQuadTriangles[6] = {0, 1, 3, 1, 2, 3};
 void glEnd()
 {
     if (!glState.live || !glState.inBegin)
-        GlRefuse("glEnd", "call without glBegin");
+        RefuseArgument("glEnd", "call without glBegin");
     glState.inBegin = false;
     std::vector<GlVertex> triangles;
     const size_t quads = glState.quadCorners.size() / 4;  // a last, incomplete quad draws nothing
@@ -141,7 +142,7 @@ void glEnd()
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
     if (!glState.live || !glState.inBegin)
-        GlRefuse("glVertex3f", "vertex outside glBegin and glEnd");
+        RefuseArgument("glVertex3f", "vertex outside glBegin and glEnd");
     const GLfloat object[4] = {x, y, z, 1};
     GlVertex vertex;
     GLfloat eye[4];
@@ -156,7 +157,7 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z)
 {
     if (!glState.live)
-        GlRefuse("glNormal3f", "call without a current rendering context");
+        RefuseArgument("glNormal3f", "call without a current rendering context");
     glState.normal[0] = x;
     glState.normal[1] = y;
     glState.normal[2] = z;
@@ -165,7 +166,7 @@ void glNormal3f(GLfloat x, GLfloat y, GLfloat z)
 void glColor3f(GLfloat red, GLfloat green, GLfloat blue)
 {
     if (!glState.live)
-        GlRefuse("glColor3f", "call without a current rendering context");
+        RefuseArgument("glColor3f", "call without a current rendering context");
     glState.colour[0] = red;
     glState.colour[1] = green;
     glState.colour[2] = blue;
@@ -175,7 +176,7 @@ void glColor3f(GLfloat red, GLfloat green, GLfloat blue)
 void glTexCoord2f(GLfloat s, GLfloat t)
 {
     if (!glState.live)
-        GlRefuse("glTexCoord2f", "call without a current rendering context");
+        RefuseArgument("glTexCoord2f", "call without a current rendering context");
     glState.texCoord[0] = s;
     glState.texCoord[1] = t;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/refusal.h"
 #include "platform/web/gl_subset.h"
 #include "platform/web/webgl.h"
 
@@ -113,7 +114,7 @@ GLuint glGenLists(GLsizei range)
 {
     GlRequireContext("glGenLists");
     if (range <= 0)
-        GlRefuse("glGenLists", "range");
+        RefuseArgument("glGenLists", "range");
     GLuint first = 1;
     for (GLuint name = first; name - first < static_cast<GLuint>(range); ++name)
         if (glState.lists.count(name))
@@ -128,7 +129,7 @@ void glDeleteLists(GLuint list, GLsizei range)
 {
     GlRequireContext("glDeleteLists");
     if (range < 0)
-        GlRefuse("glDeleteLists", "range");
+        RefuseArgument("glDeleteLists", "range");
     for (GLsizei k = 0; k < range; ++k) {
         auto entry = glState.lists.find(list + k);
         if (entry == glState.lists.end())
@@ -150,9 +151,9 @@ void glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
 {
     GlRequireContext("glCallLists");
     if (type != GL_UNSIGNED_BYTE)
-        GlRefuse("glCallLists", "list type (only GL_UNSIGNED_BYTE)");
+        RefuseArgument("glCallLists", "list type (only GL_UNSIGNED_BYTE)");
     if (count < 0 || (count > 0 && !lists))
-        GlRefuse("glCallLists", "count or null lists");
+        RefuseArgument("glCallLists", "count or null lists");
     const GLubyte* names = static_cast<const GLubyte*>(lists);
     for (GLsizei k = 0; k < count; ++k) {
         auto entry = glState.lists.find(glState.listBase + names[k]);
@@ -167,9 +168,9 @@ void glPushAttrib(GLbitfield mask)
 {
     GlRequireContext("glPushAttrib");
     if (mask != GL_LIST_BIT)
-        GlRefuse("glPushAttrib", "attribute group (only GL_LIST_BIT)");
+        RefuseArgument("glPushAttrib", "attribute group (only GL_LIST_BIT)");
     if (glState.listBaseStack.size() >= kAttribStackDepth)
-        GlRefuse("glPushAttrib", "push beyond the stack's depth");
+        RefuseArgument("glPushAttrib", "push beyond the stack's depth");
     glState.listBaseStack.push_back(glState.listBase);
 }
 
@@ -178,7 +179,7 @@ void glPopAttrib()
 {
     GlRequireContext("glPopAttrib");
     if (glState.listBaseStack.empty())
-        GlRefuse("glPopAttrib", "pop of an empty attribute stack");
+        RefuseArgument("glPopAttrib", "pop of an empty attribute stack");
     glState.listBase = glState.listBaseStack.back();
     glState.listBaseStack.pop_back();
 }

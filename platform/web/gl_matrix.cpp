@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/refusal.h"
 #include "platform/web/gl_subset.h"
 
 static const size_t kStackDepth = 32;  // entries each stack can hold, the modelview's depth in OpenGL 1.x
@@ -53,7 +54,7 @@ void glMatrixMode(GLenum mode)
 {
     GlRequireContext("glMatrixMode");
     if (mode != GL_MODELVIEW && mode != GL_PROJECTION)
-        GlRefuse("glMatrixMode", "matrix mode (only GL_MODELVIEW and GL_PROJECTION)");
+        RefuseArgument("glMatrixMode", "matrix mode (only GL_MODELVIEW and GL_PROJECTION)");
     glState.matrixMode = mode;
 }
 
@@ -68,7 +69,7 @@ void glPushMatrix()
     GlRequireContext("glPushMatrix");
     std::vector<GlMatrix>& stack = CurrentStack();
     if (stack.size() >= kStackDepth)
-        GlRefuse("glPushMatrix", "push beyond the stack's depth");
+        RefuseArgument("glPushMatrix", "push beyond the stack's depth");
     stack.push_back(stack.back());
 }
 
@@ -77,7 +78,7 @@ void glPopMatrix()
     GlRequireContext("glPopMatrix");
     std::vector<GlMatrix>& stack = CurrentStack();
     if (stack.size() <= 1)
-        GlRefuse("glPopMatrix", "pop of the stack's last matrix");
+        RefuseArgument("glPopMatrix", "pop of the stack's last matrix");
     stack.pop_back();
 }
 

@@ -12,14 +12,12 @@
 
 GlSubsetState glState;
 
-void GlRefuse(const char* function, const char* what) { RefuseArgument(function, what); }
-
 void GlRequireContext(const char* function)
 {
     if (!glState.live)
-        GlRefuse(function, "call without a current rendering context");
+        RefuseArgument(function, "call without a current rendering context");
     if (glState.inBegin)
-        GlRefuse(function, "call between glBegin and glEnd");
+        RefuseArgument(function, "call between glBegin and glEnd");
 }
 
 // Copies four values.
@@ -84,7 +82,7 @@ static GLuint CompileShader(GLenum kind, const char* text)
         char log[1024] = "";
         emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         std::fprintf(stderr, "vornazava: WebGL did not compile a shader: %s\n", log);
-        GlRefuse("wglCreateContext", "WebGL without the subset's shaders");
+        RefuseArgument("wglCreateContext", "WebGL without the subset's shaders");
     }
     return shader;
 }
@@ -106,7 +104,7 @@ static GLuint LinkProgram(const char* vertexText, const char* fragmentText)
     GLint linked = 0;
     emscripten_glGetProgramiv(program, WEBGL_LINK_STATUS, &linked);
     if (!linked)
-        GlRefuse("wglCreateContext", "WebGL without the subset's shader programs");
+        RefuseArgument("wglCreateContext", "WebGL without the subset's shader programs");
     return program;
 }
 
@@ -202,7 +200,7 @@ static void SetCapability(const char* function, GLenum capability, bool on)
         glState.texturing = on;
         return;
     default:
-        GlRefuse(function, "capability");
+        RefuseArgument(function, "capability");
     }
 }
 
@@ -214,21 +212,21 @@ void glHint(GLenum target, GLenum mode)
 {
     GlRequireContext("glHint");
     if (target != GL_PERSPECTIVE_CORRECTION_HINT || mode != GL_NICEST)
-        GlRefuse("glHint", "hint (only the perspective correction at GL_NICEST)");
+        RefuseArgument("glHint", "hint (only the perspective correction at GL_NICEST)");
 }
 
 void glShadeModel(GLenum mode)
 {
     GlRequireContext("glShadeModel");
     if (mode != GL_SMOOTH)
-        GlRefuse("glShadeModel", "shading (only GL_SMOOTH)");
+        RefuseArgument("glShadeModel", "shading (only GL_SMOOTH)");
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     GlRequireContext("glViewport");
     if (width < 0 || height < 0)
-        GlRefuse("glViewport", "negative size");
+        RefuseArgument("glViewport", "negative size");
     glState.viewport[0] = x;
     glState.viewport[1] = y;
     glState.viewport[2] = width;
@@ -240,7 +238,7 @@ void glClear(GLbitfield mask)
 {
     GlRequireContext("glClear");
     if (mask & ~(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT))
-        GlRefuse("glClear", "buffer bit");
+        RefuseArgument("glClear", "buffer bit");
     emscripten_glClear(mask);
 }
 
@@ -278,7 +276,7 @@ void glDepthFunc(GLenum function)
 {
     GlRequireContext("glDepthFunc");
     if (!KnownComparison(function))
-        GlRefuse("glDepthFunc", "comparison");
+        RefuseArgument("glDepthFunc", "comparison");
     emscripten_glDepthFunc(function);
 }
 
@@ -286,7 +284,7 @@ void glBlendFunc(GLenum source, GLenum destination)
 {
     GlRequireContext("glBlendFunc");
     if (source != GL_SRC_ALPHA || (destination != GL_ONE && destination != GL_ONE_MINUS_SRC_ALPHA))
-        GlRefuse("glBlendFunc", "blend factor");
+        RefuseArgument("glBlendFunc", "blend factor");
     emscripten_glBlendFunc(source, destination);
 }
 
@@ -294,7 +292,7 @@ void glStencilFunc(GLenum function, GLint reference, GLuint mask)
 {
     GlRequireContext("glStencilFunc");
     if (!KnownComparison(function))
-        GlRefuse("glStencilFunc", "comparison");
+        RefuseArgument("glStencilFunc", "comparison");
     emscripten_glStencilFunc(function, reference, mask);
 }
 
@@ -303,7 +301,7 @@ void glStencilOp(GLenum fail, GLenum depthFail, GLenum depthPass)
     GlRequireContext("glStencilOp");
     for (GLenum operation : {fail, depthFail, depthPass})
         if (operation != GL_KEEP && operation != GL_REPLACE)
-            GlRefuse("glStencilOp", "stencil operation");
+            RefuseArgument("glStencilOp", "stencil operation");
     emscripten_glStencilOp(fail, depthFail, depthPass);
 }
 
@@ -312,9 +310,9 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* values)
 {
     GlRequireContext("glLightfv");
     if (light != GL_LIGHT0)
-        GlRefuse("glLightfv", "light (only GL_LIGHT0)");
+        RefuseArgument("glLightfv", "light (only GL_LIGHT0)");
     if (!values)
-        GlRefuse("glLightfv", "null values");
+        RefuseArgument("glLightfv", "null values");
     switch (name) {
     case GL_AMBIENT:
         std::memcpy(glState.lightAmbient, values, sizeof glState.lightAmbient);
@@ -330,7 +328,7 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* values)
         GlTransform(glState.modelview.back(), values, glState.lightPosition);
         return;
     default:
-        GlRefuse("glLightfv", "light parameter");
+        RefuseArgument("glLightfv", "light parameter");
     }
 }
 
@@ -339,9 +337,9 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat* values)
 {
     GlRequireContext("glMaterialfv");
     if (face != GL_FRONT)
-        GlRefuse("glMaterialfv", "face (only GL_FRONT)");
+        RefuseArgument("glMaterialfv", "face (only GL_FRONT)");
     if (!values)
-        GlRefuse("glMaterialfv", "null values");
+        RefuseArgument("glMaterialfv", "null values");
     switch (name) {
     case GL_AMBIENT:
         std::memcpy(glState.materialAmbient, values, sizeof glState.materialAmbient);
@@ -357,6 +355,6 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat* values)
         std::memcpy(glState.materialSpecular, values, sizeof glState.materialSpecular);
         return;
     default:
-        GlRefuse("glMaterialfv", "material parameter");
+        RefuseArgument("glMaterialfv", "material parameter");
     }
 }

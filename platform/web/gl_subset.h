@@ -53,8 +53,6 @@ struct GlSubsetState {
 
 extern GlSubsetState glState;  // the subset's state
 
-// Refuses a call or argument the subset does not do: names the call on standard error, then aborts.
-[[noreturn]] void GlRefuse(const char* function, const char* what);
 // Refuses a call made while no context is current or inside glBegin/glEnd where it is not allowed.
 void GlRequireContext(const char* function);
 

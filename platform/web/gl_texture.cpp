@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/refusal.h"
 #include "platform/web/gl_subset.h"
 #include "platform/web/webgl.h"
 
@@ -14,7 +15,7 @@ void glGenTextures(GLsizei count, GLuint* textures)
 {
     GlRequireContext("glGenTextures");
     if (count < 0 || (count > 0 && !textures))
-        GlRefuse("glGenTextures", "count or null names");
+        RefuseArgument("glGenTextures", "count or null names");
     emscripten_glGenTextures(count, textures);
     glState.textures.insert(glState.textures.end(), textures, textures + count);
 }
@@ -23,7 +24,7 @@ void glBindTexture(GLenum target, GLuint texture)
 {
     GlRequireContext("glBindTexture");
     if (target != GL_TEXTURE_2D)
-        GlRefuse("glBindTexture", "target (only GL_TEXTURE_2D)");
+        RefuseArgument("glBindTexture", "target (only GL_TEXTURE_2D)");
     glState.boundTexture = texture;
     emscripten_glActiveTexture(WEBGL_TEXTURE0);
     emscripten_glBindTexture(GL_TEXTURE_2D, texture);
@@ -33,11 +34,11 @@ void glTexParameteri(GLenum target, GLenum name, GLint value)
 {
     GlRequireContext("glTexParameteri");
     if (target != GL_TEXTURE_2D)
-        GlRefuse("glTexParameteri", "target (only GL_TEXTURE_2D)");
+        RefuseArgument("glTexParameteri", "target (only GL_TEXTURE_2D)");
     if (name != GL_TEXTURE_MIN_FILTER && name != GL_TEXTURE_MAG_FILTER)
-        GlRefuse("glTexParameteri", "parameter (only the filters)");
+        RefuseArgument("glTexParameteri", "parameter (only the filters)");
     if (value != GL_LINEAR)
-        GlRefuse("glTexParameteri", "filter (only GL_LINEAR)");
+        RefuseArgument("glTexParameteri", "filter (only GL_LINEAR)");
     emscripten_glTexParameteri(target, name, value);
 }
 
@@ -45,9 +46,9 @@ void glPixelStorei(GLenum name, GLint value)
 {
     GlRequireContext("glPixelStorei");
     if (name != GL_UNPACK_ALIGNMENT)
-        GlRefuse("glPixelStorei", "parameter (only GL_UNPACK_ALIGNMENT)");
+        RefuseArgument("glPixelStorei", "parameter (only GL_UNPACK_ALIGNMENT)");
     if (value != 1 && value != 2 && value != 4 && value != 8)
-        GlRefuse("glPixelStorei", "alignment");
+        RefuseArgument("glPixelStorei", "alignment");
     glState.unpackAlignment = value;
     emscripten_glPixelStorei(name, value);
 }
@@ -58,15 +59,15 @@ static void CheckRgbUpload(const char* function, GLenum target, GLint internalFo
 {
     GlRequireContext(function);
     if (target != GL_TEXTURE_2D)
-        GlRefuse(function, "target (only GL_TEXTURE_2D)");
+        RefuseArgument(function, "target (only GL_TEXTURE_2D)");
     if (internalFormat != 3)
-        GlRefuse(function, "internal format (only 3)");
+        RefuseArgument(function, "internal format (only 3)");
     if (format != GL_RGB || type != GL_UNSIGNED_BYTE)
-        GlRefuse(function, "pixel format (only GL_RGB bytes)");
+        RefuseArgument(function, "pixel format (only GL_RGB bytes)");
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || !pixels)
-        GlRefuse(function, "size or null pixels");
+        RefuseArgument(function, "size or null pixels");
     if (glState.boundTexture == 0)
-        GlRefuse(function, "upload into the default texture");
+        RefuseArgument(function, "upload into the default texture");
 }
 
 // Uploads the bound texture's one level from RGB bytes.
@@ -75,7 +76,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
 {
     CheckRgbUpload("glTexImage2D", target, internalFormat, width, height, format, type, pixels);
     if (level != 0 || border != 0)
-        GlRefuse("glTexImage2D", "level or border (only 0)");
+        RefuseArgument("glTexImage2D", "level or border (only 0)");
     emscripten_glTexImage2D(target, 0, WEBGL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
 }
 
@@ -109,7 +110,7 @@ GLint gluBuild2DMipmaps(GLenum target, GLint internalFormat, GLsizei width, GLsi
 {
     CheckRgbUpload("gluBuild2DMipmaps", target, internalFormat, width, height, format, type, pixels);
     if (!PowerOfTwo(width) || !PowerOfTwo(height))
-        GlRefuse("gluBuild2DMipmaps", "size (only powers of two)");
+        RefuseArgument("gluBuild2DMipmaps", "size (only powers of two)");
     // the rows as the unpack alignment lays them out, packed tight for the levels below
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     const size_t stride = (rowBytes + glState.unpackAlignment - 1) / glState.unpackAlignment * glState.unpackAlignment;

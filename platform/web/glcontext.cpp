@@ -9,18 +9,9 @@
 
 #include <cstdio>
 
-#include "platform/seam_checks.h"
+#include "platform/refusal.h"
 #include "platform/web/gl_subset.h"
 #include "platform/web/layer.h"
-
-// the calls here whose failure a test may ask for
-static const SeamCall kSeamChoosePixelFormat = SeamDeclareCall("ChoosePixelFormat");
-static const SeamCall kSeamGetDC = SeamDeclareCall("GetDC");
-static const SeamCall kSeamReleaseDC = SeamDeclareCall("ReleaseDC");
-static const SeamCall kSeamSetPixelFormat = SeamDeclareCall("SetPixelFormat");
-static const SeamCall kSeamwglCreateContext = SeamDeclareCall("wglCreateContext");
-static const SeamCall kSeamwglDeleteContext = SeamDeclareCall("wglDeleteContext");
-static const SeamCall kSeamwglMakeCurrent = SeamDeclareCall("wglMakeCurrent");
 
 // A rendering context of the program: the subset's state on the canvas's WebGL context.
 struct HGLRC__ {
@@ -41,14 +32,14 @@ static const double kUnpacedYieldMs = 100;  // unpaced frames give the browser a
 
 HDC WINAPI GetDC(HWND window)
 {
-    if (!window || window != LayerWindow() || SeamShouldFail(kSeamGetDC))
+    if (!window || window != LayerWindow())
         return nullptr;
     return new HDC__{window, false, {}};
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc)
 {
-    if (!dc || dc->window != window || SeamShouldFail(kSeamReleaseDC))
+    if (!dc || dc->window != window)
         return 0;
     if (gl.currentDC == dc)
         return 0;
@@ -62,8 +53,8 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
         format->dwFlags != (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER) ||
         format->iPixelType != PFD_TYPE_RGBA || format->iLayerType != PFD_MAIN_PLANE || format->cAlphaBits ||
         format->cAccumBits || format->cAuxBuffers)
-        LayerRefuse("ChoosePixelFormat", "pixel format field");
-    if (!dc || SeamShouldFail(kSeamChoosePixelFormat))
+        RefuseArgument("ChoosePixelFormat", "pixel format field");
+    if (!dc)
         return 0;
     return 1;
 }
@@ -71,8 +62,8 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format)
 BOOL WINAPI SetPixelFormat(HDC dc, int formatIndex, const PIXELFORMATDESCRIPTOR* format)
 {
     if (formatIndex != 1)
-        LayerRefuse("SetPixelFormat", "format index");
-    if (!dc || !format || dc->pixelFormatSet || SeamShouldFail(kSeamSetPixelFormat))
+        RefuseArgument("SetPixelFormat", "format index");
+    if (!dc || !format || dc->pixelFormatSet)
         return FALSE;
     dc->pixelFormatSet = true;
     dc->format = *format;
@@ -104,7 +95,7 @@ static bool MakeWebGLContext(const PIXELFORMATDESCRIPTOR& format)
 
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
-    if (!dc || !dc->pixelFormatSet || gl.context || SeamShouldFail(kSeamwglCreateContext))
+    if (!dc || !dc->pixelFormatSet || gl.context)
         return nullptr;
     if (!MakeWebGLContext(dc->format))
         return nullptr;
@@ -114,8 +105,6 @@ HGLRC WINAPI wglCreateContext(HDC dc)
 
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 {
-    if (SeamShouldFail(kSeamwglMakeCurrent))
-        return FALSE;
     if (!context) {
         gl.current = nullptr;
         gl.currentDC = nullptr;
@@ -138,7 +127,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
 
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
-    if (!context || context != gl.context || SeamShouldFail(kSeamwglDeleteContext))
+    if (!context || context != gl.context)
         return FALSE;
     if (context->started) {
         glState.live = true;
@@ -168,7 +157,6 @@ BOOL WINAPI SwapBuffers(HDC dc)
 {
     if (!dc || dc != gl.currentDC)
         return FALSE;
-    SeamRunSwapHook();
     gl.framesSwapped = gl.framesSwapped + 1;
     const int target = LayerFrameTarget();
     if (target == 0) {

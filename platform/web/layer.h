@@ -27,8 +27,6 @@ extern const char kCanvasSelector[];
 HWND LayerWindow();
 // Calls the window's procedure with one message, as the system does for sent messages.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Turns away an argument the program never passes: names the call, then aborts.
-[[noreturn]] void LayerRefuse(const char* function, const char* what);
 
 // The N of the page's `?frame=N`: draw frames 1 to N unpaced, hold frame N, title it "frame N"; 0 without it.
 int LayerFrameTarget();

@@ -14,14 +14,7 @@
 #include <string>
 
 #include "platform/refusal.h"
-#include "platform/seam_checks.h"
 #include "platform/web/layer.h"
-
-// the calls here whose failure a test may ask for
-static const SeamCall kSeamCreateWindowExA = SeamDeclareCall("CreateWindowExA");
-static const SeamCall kSeamDestroyWindow = SeamDeclareCall("DestroyWindow");
-static const SeamCall kSeamRegisterClassA = SeamDeclareCall("RegisterClassA");
-static const SeamCall kSeamUnregisterClassA = SeamDeclareCall("UnregisterClassA");
 
 const char kCanvasSelector[] = "#canvas";
 
@@ -34,8 +27,6 @@ static struct {
     int fakeModule;                            // its address is the program's module handle
 } layer;
 
-void LayerRefuse(const char* function, const char* what) { RefuseArgument(function, what); }
-
 HWND LayerWindow() { return layer.window; }
 
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -46,7 +37,7 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
     if (moduleName)
-        LayerRefuse("GetModuleHandleA", "module name (only the program's own)");
+        RefuseArgument("GetModuleHandleA", "module name (only the program's own)");
     return reinterpret_cast<HMODULE>(&layer.fakeModule);
 }
 
@@ -54,14 +45,14 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName)
 {
     if (instance || iconName != IDI_WINLOGO)
-        LayerRefuse("LoadIconA", "icon (only the stock IDI_WINLOGO)");
+        RefuseArgument("LoadIconA", "icon (only the stock IDI_WINLOGO)");
     return reinterpret_cast<HICON>(&layer.fakeModule);
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName)
 {
     if (instance || cursorName != IDC_ARROW)
-        LayerRefuse("LoadCursorA", "cursor (only the stock IDC_ARROW)");
+        RefuseArgument("LoadCursorA", "cursor (only the stock IDC_ARROW)");
     return reinterpret_cast<HCURSOR>(&layer.fakeModule);
 }
 
@@ -70,8 +61,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
         return 0;
     if (windowClass->cbClsExtra || windowClass->cbWndExtra || windowClass->lpszMenuName)
-        LayerRefuse("RegisterClassA", "extra bytes or menu");
-    if (SeamShouldFail(kSeamRegisterClassA) || layer.classes.count(windowClass->lpszClassName))
+        RefuseArgument("RegisterClassA", "extra bytes or menu");
+    if (layer.classes.count(windowClass->lpszClassName))
         return 0;
     layer.classes[windowClass->lpszClassName] = *windowClass;
     return static_cast<ATOM>(layer.classes.size());
@@ -80,7 +71,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
     (void)instance;
-    if (!className || SeamShouldFail(kSeamUnregisterClassA))
+    if (!className)
         return FALSE;
     if (layer.window && layer.classes.count(className) &&
         layer.classes[className].lpfnWndProc == layer.window->procedure)
@@ -160,10 +151,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     (void)exStyle;
     (void)style;
     if (parent || menu)
-        LayerRefuse("CreateWindowExA", "parent or menu");
+        RefuseArgument("CreateWindowExA", "parent or menu");
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        LayerRefuse("CreateWindowExA", "size");
-    if (!className || !layer.classes.count(className) || layer.window || SeamShouldFail(kSeamCreateWindowExA))
+        RefuseArgument("CreateWindowExA", "size");
+    if (!className || !layer.classes.count(className) || layer.window)
         return nullptr;
     HWND window = new HWND__{layer.classes[className].lpfnWndProc, width, height, false, false, false};
     EmscriptenVisibilityChangeEvent visibility = {};
@@ -188,7 +179,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
 BOOL WINAPI DestroyWindow(HWND window)
 {
-    if (!window || window != layer.window || SeamShouldFail(kSeamDestroyWindow))
+    if (!window || window != layer.window)
         return FALSE;
     ListenToPage(false);
     if (window->active)
@@ -218,7 +209,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand)
     if (!window || window != layer.window)
         return FALSE;
     if (showCommand != SW_SHOW)
-        LayerRefuse("ShowWindow", "show command (only SW_SHOW)");
+        RefuseArgument("ShowWindow", "show command (only SW_SHOW)");
     SendToWindow(window, WM_SHOWWINDOW, TRUE, 0);
     Activate(window);
     return FALSE;  // it was not visible before
@@ -272,9 +263,9 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     if (window || filterMin || filterMax)
-        LayerRefuse("PeekMessageA", "window or message filter");
+        RefuseArgument("PeekMessageA", "window or message filter");
     if (removeMessage != PM_REMOVE)
-        LayerRefuse("PeekMessageA", "option (only PM_REMOVE)");
+        RefuseArgument("PeekMessageA", "option (only PM_REMOVE)");
     if (!message)
         return FALSE;
     if (!layer.queue.empty()) {

@@ -192,11 +192,20 @@ class Browser:
                 raise DevToolsError("%s did not become true within %s s" % (expression, timeout or self.timeout))
             time.sleep(interval)
 
-    def WaitForConsole(self, text, timeout=None):
-        """Waits until a console line of the page holds the text; an error when none does in time."""
+    def WaitForConsole(self, text, timeout=None, after=None):
+        """Waits until a console line of the page holds the text (after the first line holding `after`, when given);
+        an error when none does in time."""
+
+        def Found():
+            lines = self.console
+            if after is not None:
+                starts = [i for i, line in enumerate(lines) if after in line]
+                lines = lines[starts[0] + 1:] if starts else []
+            return any(text in line for line in lines)
+
         self.WaitFor("true", timeout=timeout)  # a round trip, which brings in the lines logged so far
         deadline = time.monotonic() + (timeout or self.timeout)
-        while not any(text in line for line in self.console):
+        while not Found():
             if time.monotonic() > deadline:
                 raise DevToolsError("no console line with %r within %s s" % (text, timeout or self.timeout))
             time.sleep(0.05)

@@ -26,12 +26,15 @@ class WindowMessageTest(page_fixture.PageTest):
     def test_the_page_hidden_and_shown_is_the_window_minimised_and_restored(self):
         self.OpenProbe()
         self.browser.HidePage()
+        self.browser.WaitFor("document.visibilityState == 'hidden'")
         self.browser.ShowPage()
-        restored = Line(WM_ACTIVATE, 1, 0)
-        self.browser.WaitForConsole(restored)
-        messages = self.MessagesAfter("probe: ready")
-        self.assertEqual(messages[-4:], [Line(WM_ACTIVATE, 0x10000, 0), Line(WM_SIZE, 1, 0),
-                                         Line(WM_SIZE, 0, (64 << 16) | 64), restored])
+        self.browser.WaitFor("document.visibilityState == 'visible'")
+        expected = [Line(WM_ACTIVATE, 0x10000, 0), Line(WM_SIZE, 1, 0), Line(WM_SIZE, 0, (64 << 16) | 64),
+                    Line(WM_ACTIVATE, 1, 0)]
+        # the messages arrive once the page is shown again, at its next animation frame
+        self.browser.WaitForConsole(expected[0], after="probe: ready")
+        self.browser.WaitForConsole(expected[-1], after=expected[0])
+        self.assertEqual(self.MessagesAfter("probe: ready")[-4:], expected)
 
     def test_keys_arrive_as_virtual_key_codes(self):
         cases = [  # key, code, virtual-key code, with Alt, the line of its key-down, the line of its key-up

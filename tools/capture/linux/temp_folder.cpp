@@ -1,27 +1,6 @@
-// temp_folder.cpp -- makes the capture's private temporary folder with mkdtemp.
+// temp_folder.cpp -- makes the capture's private temporary folder with mkdtemp, which only the user may enter.
 #include "tools/capture/temp_folder.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <vector>
 
-bool MakeTempFolder(const std::string& name, std::string* path, std::string* reason)
-{
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error) {
-        *reason = "no temporary folder: " + error.message();
-        return false;
-    }
-    std::string pattern = (base / (name + ".XXXXXX")).string();
-    std::vector<char> folder(pattern.begin(), pattern.end());
-    folder.push_back('\0');
-    if (!mkdtemp(folder.data())) {
-        *reason = "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    *path = folder.data();
-    return true;
-}
+bool MakeFolderFromPattern(char* folder, size_t) { return mkdtemp(folder) != nullptr; }

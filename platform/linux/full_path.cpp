@@ -1,5 +1,4 @@
-// full_path.cpp -- file names of the Win32 subset on the systems without it (Linux, the web): a name relative to the
-// working directory made absolute.
+// full_path.cpp -- file names of the Win32 subset: a name relative to the working directory made absolute.
 //
 // LIMITATIONS: "." and ".." inside the name are kept as they are; the working directory is taken as the system
 // gives it (symbolic links resolved).
