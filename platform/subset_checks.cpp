@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "platform/refusal.h"
+#include "platform/seam_checks.h"
 #include "platform/start_options.h"
 
 static int startAnswer;  // the start question's answer given beforehand, 0 when the viewer is asked
 
 void AnswerStartQuestion(int answer) { startAnswer = answer; }
 
-void RefuseUnknownBoxType(UINT type)
+bool BoxAnsweredUnshown(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int* answer)
 {
     const UINT buttons = type & 0xF;
     const UINT icon = type & 0xF0;
@@ -19,13 +20,11 @@ void RefuseUnknownBoxType(UINT type)
         (icon != 0 && icon != MB_ICONSTOP && icon != MB_ICONQUESTION && icon != MB_ICONEXCLAMATION &&
          icon != MB_ICONINFORMATION))
         RefuseArgument("MessageBoxA", "box type");
-}
-
-int StartQuestionAnsweredBefore(LPCSTR caption, UINT type)
-{
-    if (startAnswer && (type & 0xF) == MB_YESNO && caption && std::strcmp(caption, kStartQuestionCaption) == 0)
-        return startAnswer;
-    return 0;
+    if (startAnswer && buttons == MB_YESNO && caption && std::strcmp(caption, kStartQuestionCaption) == 0) {
+        *answer = startAnswer;
+        return true;
+    }
+    return SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, answer);
 }
 
 void RefuseUnknownDisplayMode(const DEVMODEA* mode, DWORD flags)

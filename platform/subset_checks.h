@@ -4,10 +4,10 @@
 
 #include "platform/win32.h"
 
-// Refuses a box type the program never passes: buttons other than OK or Yes/No, an unknown icon, other flags.
-void RefuseUnknownBoxType(UINT type);
-// The answer given beforehand (AnswerStartQuestion) when the box is the start question, else 0: ask the viewer.
-int StartQuestionAnsweredBefore(LPCSTR caption, UINT type);
+// Refuses a box type the program never passes (buttons other than OK or Yes/No, an unknown icon, other flags), then
+// gives the answer of a box that is not shown: the start question answered beforehand (AnswerStartQuestion), or a
+// test's scripted answer; false when the viewer is to be asked.
+bool BoxAnsweredUnshown(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int* answer);
 // Refuses a display mode the program never asks for: only CDS_FULLSCREEN with width, height and 16 bits per pixel
 // (a null mode, which gives the mode back, only with no flags).
 void RefuseUnknownDisplayMode(const DEVMODEA* mode, DWORD flags);

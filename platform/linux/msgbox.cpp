@@ -175,12 +175,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
     const UINT icon = type & 0xF0;
-    RefuseUnknownBoxType(type);
-    // the start question answered on the command line is not shown
-    if (int given = StartQuestionAnsweredBefore(caption, type))
-        return given;
     int answer = 0;
-    if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
+    if (BoxAnsweredUnshown(owner, text, caption, type, &answer))
         return answer;
 
     SDL_MessageBoxButtonData choices[2];

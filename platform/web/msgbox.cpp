@@ -15,12 +15,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
     const UINT icon = type & 0xF0;
-    RefuseUnknownBoxType(type);
-    // the start question answered beforehand (the page's `?frame=N`) is not shown
-    if (int given = StartQuestionAnsweredBefore(caption, type))
-        return given;
     int answer = 0;
-    if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
+    if (BoxAnsweredUnshown(owner, text, caption, type, &answer))
         return answer;
     return WebShowMessageBox(text ? text : "", caption ? caption : "", buttons == MB_YESNO, static_cast<int>(icon));
 }
