@@ -218,3 +218,6 @@ fi
 bash "$here/web_figures.sh" "$build" "$build/../build-web"
 # The whole demo's rows in the page: start and first frame beside the Linux build's, the tune's cost, the zip's size.
 bash "$here/web_demo_figures.sh" "$build" "$build/../build-web"
+
+# The capture's memory with many frames drawn between two written ones.
+bash "$here/capture_memory.sh" "$build"

@@ -85,6 +85,8 @@ bool RenderGlyphs(const FontRequest& font, unsigned first, unsigned count, std::
     bool embolden = false;
     if (!FindFontFile(font, &path, &index, &embolden))
         return false;
+    if (file)
+        *file = path;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
@@ -104,8 +106,6 @@ bool RenderGlyphs(const FontRequest& font, unsigned first, unsigned count, std::
                 (*glyphs)[k] = SlotGlyph(face->glyph);
             }
             made = true;
-            if (file)
-                *file = path;
         }
         FT_Done_Face(face);
     }

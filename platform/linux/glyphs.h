@@ -18,6 +18,6 @@ struct Glyph {
 
 // Renders characters first to first + count - 1 of the face that fontconfig gives for the request; false when
 // the face cannot be found, loaded or sized. A character that does not render is left empty. `file` gets the face's
-// file.
+// file once fontconfig has found one (left empty when it finds none).
 bool RenderGlyphs(const FontRequest& font, unsigned first, unsigned count, std::vector<Glyph>* glyphs,
                   std::string* file);
