@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/win32.h"
+#include "probe_window.h"
 
 // The `call` parameter of the page's query, into a buffer.
 // clang-format off
@@ -23,34 +24,11 @@ static LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Opens the window and a current rendering context as the demo does; false when a step fails.
-static bool OpenContext()
-{
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ProbeWindowProc;
-    windowClass.lpszClassName = "Probe";
-    if (!RegisterClassA(&windowClass))
-        return false;
-    HWND window = CreateWindowExA(0, "Probe", "probe", 0, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
-    HDC dc = window ? GetDC(window) : nullptr;
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof format;
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.cColorBits = 16;
-    format.cDepthBits = 16;
-    format.cStencilBits = 1;
-    if (!dc || ChoosePixelFormat(dc, &format) != 1 || !SetPixelFormat(dc, 1, &format))
-        return false;
-    HGLRC context = wglCreateContext(dc);
-    return context && wglMakeCurrent(dc, context);
-}
-
 int main()
 {
     char call[64];
     ReadCallParameter(call, sizeof call);
-    if (!OpenContext()) {
+    if (!OpenProbeWindow(ProbeWindowProc)) {
         std::fprintf(stderr, "probe: no context\n");
         return 1;
     }

@@ -26,9 +26,8 @@ class SceneTest(page_fixture.PageTest):
         picture = self.OpenHeldFrame(1)
         size = self.browser.Evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]")
         self.assertEqual(size, [640, 480, 640, 480])
-        width, height, rows = picture
-        lit = sum(1 for row in rows for x in range(0, width * 3, 3) if max(row[x:x + 3]) > 16)
-        self.assertGreater(lit, width * height // 5, "the floor and the cube cover more than a fifth of the frame")
+        self.assertGreater(page_fixture.LitPixels(picture), 640 * 480 // 5,
+                           "the floor and the cube cover more than a fifth of the frame")
 
     def test_frames_are_the_capture_frames_within_the_bound(self):
         captured = page_fixture.CaptureFrames(FRAMES)
@@ -51,47 +50,27 @@ class SceneTest(page_fixture.PageTest):
                 self.assertGreater(beyond, BOUND)
 
     def test_paced_page_draws_with_the_window_title(self):
-        self.browser.Navigate(self.server.url + "index.html")
-        self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")
+        self.OpenPacedPage()
         # frames follow each other at the browser's animation frames: the picture changes while the page is open
-        first = self.browser.Screenshot(clip=self.browser.Evaluate(
-            "(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())"))
+        first = self.CanvasShot()
         time.sleep(0.5)
-        second = self.browser.Screenshot(clip=self.browser.Evaluate(
-            "(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())"))
-        self.assertNotEqual(first, second)
+        self.assertNotEqual(first, self.CanvasShot())
 
 
 class WindowTest(page_fixture.PageTest):
     """The window's keys as a viewer presses them in the page."""
 
-    def CanvasShot(self):
-        """The canvas as the page shows it."""
-        box = self.browser.Evaluate("(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())")
-        return png.ReadPng(self.browser.Screenshot(clip=box))
-
     def test_f1_opens_the_window_again_and_the_scene_goes_on(self):
-        self.browser.Navigate(self.server.url + "index.html")
-        self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")
-        self.browser.Key("F1", "F1", 0x70)
-        try:
-            # the page has no fullscreen mode yet: the question that follows is answered with the window
-            self.browser.WaitFor("document.title == 'VORNA ZAVA 2006 DEMO'", timeout=20)
-        finally:
-            self.browser.Key("F1", "F1", 0x70, down=False)
+        self.OpenPacedPage()
+        # the page has no fullscreen mode yet: the question that follows is answered with the window
+        self.browser.HoldKeyUntil("F1", "F1", 0x70, "document.title == 'VORNA ZAVA 2006 DEMO'", timeout=20)
         time.sleep(0.5)
-        width, height, rows = self.CanvasShot()
-        self.assertEqual((width, height), (640, 480))
-        lit = sum(1 for row in rows for x in range(0, width * 3, 3) if max(row[x:x + 3]) > 16)
-        self.assertGreater(lit, width * height // 5, "the new context draws the scene")
+        picture = self.CanvasShot()
+        self.assertEqual(picture[:2], (640, 480))
+        self.assertGreater(page_fixture.LitPixels(picture), 640 * 480 // 5, "the new context draws the scene")
         self.assertNotIn("stopped", self.browser.Evaluate("document.title"))
 
     def test_escape_ends_the_program_with_status_0(self):
-        self.browser.Navigate(self.server.url + "index.html")
-        self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")
-        self.browser.Key("Escape", "Escape", 0x1B)
-        try:
-            self.browser.WaitFor("document.title == 'ended'", timeout=20)
-        finally:
-            self.browser.Key("Escape", "Escape", 0x1B, down=False)
+        self.OpenPacedPage()
+        self.browser.HoldKeyUntil("Escape", "Escape", 0x1B, "document.title == 'ended'", timeout=20)
         self.assertIn("vornazava: ended with status 0", self.browser.Evaluate("said.textContent"))
