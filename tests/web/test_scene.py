@@ -28,6 +28,16 @@ class SceneTest(page_fixture.PageTest):
         self.assertEqual(size, [640, 480, 640, 480])
         self.assertGreater(page_fixture.LitPixels(picture), 640 * 480 // 5,
                            "the floor and the cube cover more than a fifth of the frame")
+        time.sleep(0.3)
+        self.assertEqual(png.ReadPng(self.browser.CanvasPng()), picture, "the frame is held")
+
+    def test_a_frame_parameter_that_is_no_frame_number_is_passed_over(self):
+        for value in ("0", "-5", "12abc", "", "10000001"):
+            with self.subTest(value=value):
+                self.browser.Navigate(self.server.url + "index.html?frame=" + value)
+                # the page runs as without the parameter: the start question is asked, the window opens
+                self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")
+                self.browser.WaitForConsole("Would You Like To Run In Fullscreen Mode?")
 
     def test_frames_are_the_capture_frames_within_the_bound(self):
         captured = page_fixture.CaptureFrames(FRAMES)
