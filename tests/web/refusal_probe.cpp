@@ -1,6 +1,6 @@
 // refusal_probe.cpp -- a page that opens a window and context through the web's Win32 subset, draws one frame and
 // then makes the one call that its `?call=NAME` names: a call or argument the GL subset does not do, which must be
-// refused in words, not drawn as a black frame.
+// refused in words, not drawn as a black frame (or, for glGenLists, the list ranges it hands out).
 #include <emscripten.h>
 
 #include <GL/gl.h>
@@ -50,7 +50,13 @@ int main()
         gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 3, 1, GL_RGB, GL_UNSIGNED_BYTE, pixels);
     } else if (std::strcmp(call, "glVertex3f") == 0)
         glVertex3f(0, 0, 0);
-    else if (std::strcmp(call, "wglUseFontBitmapsA") == 0) {
+    else if (std::strcmp(call, "glGenLists") == 0) {
+        // ranges around lists made and deleted: each new range starts at the first gap wide enough for it
+        GLuint first = glGenLists(3), second = glGenLists(2);
+        glDeleteLists(first + 1, 1);
+        GLuint third = glGenLists(2), fourth = glGenLists(1);
+        std::printf("probe: lists %u %u %u %u\n", first, second, third, fourth);
+    } else if (std::strcmp(call, "wglUseFontBitmapsA") == 0) {
         HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
         SelectObject(wglGetCurrentDC(), font);
