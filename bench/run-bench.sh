@@ -214,5 +214,8 @@ if [ -s "$out/reader" ]; then
     row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
   done
 fi
+
+# The capture's memory with many frames drawn between two written ones.
+bash "$here/capture_memory.sh" "$build"
 # The page's rows (when make web built it): its frame rate beside the capture's, its first frame, its size.
 bash "$here/web_figures.sh" "$build" "$build/../build-web"

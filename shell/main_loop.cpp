@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/data_files.h"
+#include "platform/data_place.h"
 #include "platform/open_file.h"
 #include "platform/win32.h"
 #include "scene/frame.h"
@@ -27,12 +28,18 @@ static void ReportStartFailure(const std::string& what)
 // Says which file the tune was looked for in, and why it did not load.
 static std::string TuneFailure()
 {
-    char path[4096];
-    DWORD length = GetFullPathNameA(kTuneFile, sizeof path, path, nullptr);
-    std::string where = length > 0 && length < sizeof path ? path : kTuneFile;
+    std::string where;
     std::string why = "it is not a tune the demo can play";
-    if (!FileOpens(kTuneFile))  // never waits: a FIFO in the tune's place would hold the start for good
+    // never waits: a FIFO in the tune's place would hold the start for good
+    FILE* tune = OpenRegularFile(kTuneFile);
+    if (tune)
+        fclose(tune);
+    else if (!FileOpens(kTuneFile))
         why = std::strerror(errno);
+    else
+        why = "it is not a regular file";  // a folder, a FIFO or a device in the tune's place
+    if (!PlaceDataFile(kTuneFile, &where))
+        why = kWorkingFolderGone;
     return "the tune \"" + where + "\" could not be loaded (" + why + ")";
 }
 

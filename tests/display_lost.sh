@@ -3,6 +3,8 @@
 # up or while the demo runs in a window or fullscreen, a Wayland compositor killed while zenity's start question is up
 # or while the demo runs. Each time the demo must end within 2 s with status 1 and one line saying that the display
 # connection was lost: no hang, no abort, nothing of it left running. Five kills in each mode, TERM and KILL in turn.
+# Then a display server that stops answering (kill -STOP) in each of those modes: SIGTERM or SIGINT to the demo must
+# still end it within 2 s, with the status of a quit (0) and nothing of it left running.
 # Usage: display_lost.sh BUILD_DIR   (run through with-display.sh --wm: weston runs nested in that display, fullscreen)
 set -u
 . "$(dirname "$0")/script_lib.sh"
@@ -80,35 +82,40 @@ kill_server_and_judge() {
   wm= pid=
 }
 
-# X11: the start question up, the window (the question answered No) or fullscreen (Yes), then the X server killed.
-for mode in "start question" windowed fullscreen; do
-  key=Escape title="VORNAZAVA2006 Demo"
-  [ "$mode" = fullscreen ] && key=Return
-  [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
-  for signal in "${signals[@]}"; do
-    if ! start_x_server; then
-      fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
-      continue
-    fi
-    export DISPLAY=$server_display
-    start_in "$run" "$demo"
-    if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
-      # the box on the screen, or the demo's frames in its window
-      if [ -z "$key" ]; then
-        wait_until 100 window_viewable "$title" || fail "X11 $mode: the box was never on the screen"
-      else
-        wait_until 100 window_animates "$title" || fail "X11 $mode: no frames came"
+# X11: the start question up, the window (the question answered No) or fullscreen (Yes), then the judge $1 (which
+# ends or stops the server) once for each signal after it.
+x11_trials() {
+  local judge=$1 mode key title signal
+  shift
+  for mode in "start question" windowed fullscreen; do
+    key=Escape title="VORNAZAVA2006 Demo"
+    [ "$mode" = fullscreen ] && key=Return
+    [ "$mode" = "start question" ] && key="" title="Start FullScreen?"
+    for signal in "$@"; do
+      if ! start_x_server; then
+        fail "X11 $mode: no X server: $(tail -3 "$work/xvfb.log")"
+        continue
       fi
-      kill_server_and_judge "$signal" "X11, $mode"
-    else
-      fail "X11 $mode: no \"$title\" window"
-      kill -KILL -- -"$pid" 2>/dev/null
-      kill "$wm" "$server" 2>/dev/null
-      wait 2>/dev/null
-    fi
-    export DISPLAY=$outer_display
+      export DISPLAY=$server_display
+      start_in "$run" "$demo"
+      if { [ -z "$key" ] || answer_box "Start FullScreen?" "$key" 100; } && wait_window "$title" 100 >/dev/null; then
+        # the box on the screen, or the demo's frames in its window
+        if [ -z "$key" ]; then
+          wait_until 300 window_viewable "$title" || fail "X11 $mode: the box was never on the screen"
+        else
+          wait_until 100 window_animates "$title" || fail "X11 $mode: no frames came"
+        fi
+        "$judge" "$signal" "X11, $mode"
+      else
+        fail "X11 $mode: no \"$title\" window"
+        kill -KILL -- -"$pid" 2>/dev/null
+        kill "$wm" "$server" 2>/dev/null
+        wait 2>/dev/null
+      fi
+      export DISPLAY=$outer_display
+    done
   done
-done
+}
 
 # Answers zenity's start question with Escape (No) through weston's window, which has the keyboard; pressed again
 # while zenity is still there, as it may not have mapped its box yet.
@@ -121,41 +128,77 @@ answer_zenity() {
   return 1
 }
 
-# Wayland: the compositor killed while zenity shows the start question, or once the demo runs (the question answered
-# No, and the demo's window open).
+# Wayland: zenity showing the start question, or the demo running (the question answered No, and the demo's window
+# open), then the judge $1 once for each signal after it.
 n=0
-for mode in "start question" running; do
-  for signal in "${signals[@]}"; do
-    n=$((n + 1))
-    if ! start_compositor "$n"; then
-      fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
-      continue
-    fi
-    # weston's output before the demo, once weston has drawn it: the box changes it
-    wait_until 100 window_settled root
-    before=$(window_sum root)
-    export WAYLAND_DISPLAY=$socket
-    unset DISPLAY
-    start_in "$run" "$demo"
-    export DISPLAY=$outer_display
-    unset WAYLAND_DISPLAY
-    if wait_until 100 pgrep -P "$pid" -x zenity; then
-      if [ "$mode" = running ]; then
-        answer_zenity || fail "Wayland: zenity did not take the Escape key"
-        wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
-        wait_until 100 window_moves root || fail "Wayland: no frames came"
-      else
-        wait_until 100 window_changed root "$before" || fail "Wayland: the box was never on the screen"
+wayland_trials() {
+  local judge=$1 mode signal before
+  shift
+  for mode in "start question" running; do
+    for signal in "$@"; do
+      n=$((n + 1))
+      if ! start_compositor "$n"; then
+        fail "Wayland: weston did not start: $(tail -3 "$work/weston.log")"
+        continue
       fi
-      kill_server_and_judge "$signal" "Wayland, $mode"
-    else
-      fail "Wayland $mode: no start question from zenity"
-      kill -KILL -- -"$pid" 2>/dev/null
-      kill "$server" 2>/dev/null
-      wait 2>/dev/null
-    fi
+      # weston's output before the demo, once weston has drawn it: the box changes it
+      wait_until 100 window_settled root
+      before=$(window_sum root)
+      export WAYLAND_DISPLAY=$socket
+      unset DISPLAY
+      start_in "$run" "$demo"
+      export DISPLAY=$outer_display
+      unset WAYLAND_DISPLAY
+      if wait_until 100 pgrep -P "$pid" -x zenity; then
+        if [ "$mode" = running ]; then
+          answer_zenity || fail "Wayland: zenity did not take the Escape key"
+          wait_until 100 has_context || fail "Wayland: the demo did not make its context after the question"
+          wait_until 100 window_moves root || fail "Wayland: no frames came"
+        else
+          wait_until 100 window_changed root "$before" || fail "Wayland: the box was never on the screen"
+        fi
+        "$judge" "$signal" "Wayland, $mode"
+      else
+        fail "Wayland $mode: no start question from zenity"
+        kill -KILL -- -"$pid" 2>/dev/null
+        kill "$server" 2>/dev/null
+        wait 2>/dev/null
+      fi
+    done
   done
-done
+}
+
+# Stops the display server, sends the demo signal $1 and judges how the demo ($pid) ends; $2 names the case.
+stop_server_and_judge() {
+  local signal=$1 name=$2 left started ended took
+  kill -STOP "$server"
+  started=$(date +%s%N)
+  kill -s "$signal" "$pid"
+  wait_end 100 || { kill -KILL -- -"$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+  ended=$(date +%s%N)
+  took=$(( (ended - started) / 1000000 ))
+  wait_until 10 group_ended "$pid"
+  left=$(running_in_group "$pid")
+  # the demo's bound is 2 s; the check's is wider, for a loaded machine, and far from a demo that never ends
+  if [ "$status" = 0 ] && [ "$took" -lt 5000 ] && [ -z "$left" ]; then
+    pass "$name, server stopped, demo sent $signal: exit 0 after $took ms"
+  else
+    fail "$name, server stopped, demo sent $signal: exit $status after $took ms, said" \
+      "\"$(grep -v '^CRITICAL: ' "$work/err" | paste -sd'|')\"${left:+, left running: $left}"
+  fi
+  [ -n "$left" ] && kill -KILL -- -"$pid" 2>/dev/null
+  kill -CONT "$server"
+  kill "$server" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  wait "$server" 2>/dev/null
+  wm= pid=
+}
+
+# The servers killed, TERM and KILL in turn; then stopped, with the demo sent TERM or INT.
+x11_trials kill_server_and_judge "${signals[@]}"
+wayland_trials kill_server_and_judge "${signals[@]}"
+x11_trials stop_server_and_judge TERM INT
+wayland_trials stop_server_and_judge TERM
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

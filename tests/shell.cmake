@@ -9,7 +9,7 @@ vz_script_test(demo_run_wm demo_run.sh WM)
 vz_script_test(demo_run_bare demo_run.sh TIMEOUT 60)
 vz_script_test(message_boxes message_boxes.sh WM)
 vz_script_test(damaged_data damaged_data.sh WM TIMEOUT 240)
-vz_script_test(display_lost display_lost.sh WM TIMEOUT 300)
+vz_script_test(display_lost display_lost.sh WM TIMEOUT 420)
 # The window's icon: the installed one, else the build's picture of the tree's SVG.
 vz_script_test(window_icon window_icon.sh WM TIMEOUT 90)
 # Every box shows that icon too, with a window manager and without one.

@@ -9,10 +9,14 @@
 #include <stb_image.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -61,8 +65,16 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Runs a program with an argument vector in a folder, with the environment changed as given, and waits for it.
-Finished RunProgram(const std::vector<std::string>& words, const fs::path& folder, const EnvChanges& changes = {})
+// A program started and not yet waited for: its process and the files that take its output.
+struct Running {
+    pid_t pid = 0;        // 0 when it could not be started
+    std::string outName;  // its standard output
+    std::string errName;  // its standard error
+    std::string failure;  // why it could not be started
+};
+
+// Starts a program with an argument vector in a folder, with the environment changed as given.
+Running StartProgram(const std::vector<std::string>& words, const fs::path& folder, const EnvChanges& changes = {})
 {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -100,24 +112,50 @@ Finished RunProgram(const std::vector<std::string>& words, const fs::path& folde
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t child = 0;
-    Finished run;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        struct rusage usage = {};
-        wait4(child, &status, 0, &usage);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakKib = usage.ru_maxrss;
-    } else
-        run.err = "could not start " + words[0];
+    Running running;
+    running.outName = outName;
+    running.errName = errName;
+    if (posix_spawn(&running.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        running.pid = 0;
+        running.failure = "could not start " + words[0];
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(outFd);
     close(errFd);
-    run.out = ReadFile(outName);
-    run.err += ReadFile(errName);
-    unlink(outName);
-    unlink(errName);
+    return running;
+}
+
+// Waits for a started program to end (at most the given seconds, then it is killed and its status is -1) and
+// gathers what it left.
+Finished WaitProgram(const Running& running, double seconds = 1e9)
+{
+    Finished run;
+    if (running.pid > 0) {
+        int status = 0;
+        struct rusage usage = {};
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        pid_t ended = 0;
+        while ((ended = wait4(running.pid, &status, WNOHANG, &usage)) == 0 && std::chrono::steady_clock::now() < until)
+            usleep(5000);
+        if (ended == 0) {
+            kill(running.pid, SIGKILL);
+            wait4(running.pid, &status, 0, &usage);
+            status = -1;
+        }
+        run.status = ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.peakKib = usage.ru_maxrss;
+    }
+    run.out = ReadFile(running.outName);
+    run.err = running.failure + ReadFile(running.errName);
+    unlink(running.outName.c_str());
+    unlink(running.errName.c_str());
     return run;
+}
+
+// Runs a program with an argument vector in a folder, with the environment changed as given, and waits for it.
+Finished RunProgram(const std::vector<std::string>& words, const fs::path& folder, const EnvChanges& changes = {})
+{
+    return WaitProgram(StartProgram(words, folder, changes));
 }
 
 // Makes a fresh private folder.
@@ -451,6 +489,22 @@ TEST(CaptureSound, EachFrameIsExactlyItsOwn735SampleFramesOfTheTune)
     }
 }
 
+// The WAV file of the sound (the Windows capture's way to ffmpeg) says why it could not be written, and gives up
+// when asked to stop.
+TEST(CaptureSound, AWavThatCannotBeWrittenSaysWhyAndAStopEndsIt)
+{
+    const std::string tune = std::string(VZ_BUILD_DIR) + "/run/XMAS2.MOD";
+    std::string reason;
+    EXPECT_FALSE(WriteTuneWav(tune, {{1, 100}}, "/dev/full", &reason));
+    EXPECT_EQ(reason, "cannot write /dev/full: No space left on device");
+    fs::path out = fs::temp_directory_path() / ("vz-capture-stop-" + std::to_string(getpid()) + ".wav");
+    volatile std::sig_atomic_t stop = SIGTERM;
+    EXPECT_FALSE(WriteTuneWav(tune, {{1, 999999}}, out.string(), &reason, &stop));
+    EXPECT_EQ(reason, "stopped while the tune was being rendered");
+    EXPECT_LT(fs::file_size(out), 1024u) << "the tune went on after the stop";
+    fs::remove(out);
+}
+
 // The capture's command line: the program, then the arguments with the folder in place of the marker ("{out}").
 std::vector<std::string> CaptureWords(const std::vector<std::string>& arguments, const std::string& marker,
                                       const fs::path& folder)
@@ -577,6 +631,73 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
     fs::remove_all(fakeTools);
 }
 
+// What stands at an output's name before a tool runs: it must still be there, as it was, after the tool refused it.
+struct NotAFile {
+    const char* kind;    // "fifo", "device" (a copy of /dev/null, made by root only) or "link" (to a regular file)
+    const char* reason;  // a piece of the refusal
+};
+
+TEST_F(Capture, BothToolsRefuseAnOutputThatIsNotARegularFileAndLeaveItAsItWas)
+{
+    const NotAFile kinds[] = {
+        {"fifo", "it is a FIFO, not a regular file"},
+        {"device", "it is a device, not a regular file"},
+        {"link", "it is a symbolic link, not a regular file"},
+    };
+    const std::string assets = std::string(VZ_BUILD_DIR) + "/vornazava-assets";
+    // the tool's words, with {x} for the path given to it; PNG frames are refused at the frame's own name
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        const char* at;  // the name that holds the thing, inside the run's folder
+    } tools[] = {
+        {"the capture's video", {kCapture, "--frames", "1-3", "--video", "{x}"}, "out"},
+        {"the capture's PNG frame", {kCapture, "--frames", "1-3", "--png", "{x}"}, "out/frame-000002.png"},
+        {"the asset maker's WAV file", {assets, "--wav", "{x}", "--seconds", "1"}, "out"},
+    };
+    for (const NotAFile& kind : kinds) {
+        if (std::string(kind.kind) == "device" && geteuid() != 0) {
+            std::printf("skipped: a device at an output's name needs root to be made with mknod\n");
+            continue;
+        }
+        for (const auto& tool : tools) {
+            SCOPED_TRACE(std::string(tool.name) + " at a " + kind.kind);
+            fs::path folder = MakeFolder("not-a-file");
+            for (const char* file : kDataFiles) {
+                fs::create_directories((folder / file).parent_path());
+                fs::copy_file(data / file, folder / file);
+            }
+            fs::path thing = folder / tool.at;
+            fs::create_directories(thing.parent_path());
+            std::ofstream(folder / "target") << "kept\n";
+            std::string kindName = kind.kind;
+            if (kindName == "fifo")
+                ASSERT_EQ(mkfifo(thing.c_str(), 0600), 0);
+            else if (kindName == "device")
+                ASSERT_EQ(mknod(thing.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            else
+                ASSERT_EQ(symlink("../target", thing.c_str()), 0) << thing;
+            std::vector<std::string> words = tool.words;
+            for (std::string& word : words)
+                if (word == "{x}")
+                    word = (folder / "out").string();
+            Finished run = RunProgram(words, folder);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_NE(run.err.find(kind.reason), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(thing.filename().string()), std::string::npos) << run.err;
+            fs::file_status after = fs::symlink_status(thing);
+            EXPECT_EQ(after.type(), kindName == "fifo"     ? fs::file_type::fifo
+                                    : kindName == "device" ? fs::file_type::character
+                                                           : fs::file_type::symlink);
+            EXPECT_EQ(ReadFile(folder / "target"), "kept\n");
+            std::vector<std::string> left = FileNames(thing.parent_path());
+            EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& name) { return name[0] == '.'; }))
+                << "a part file is left";
+            fs::remove_all(folder);
+        }
+    }
+}
+
 TEST_F(Capture, FullDiskLeavesNoPartFileAndSaysWhy)
 {
     fs::path scratch = MakeFolder("full-scratch");
@@ -644,6 +765,174 @@ TEST_F(Capture, FrameListMemoryDoesNotGrowWithTheRangesLengths)
     // a hundred million frames expanded one by one would take 400 MB and more
     EXPECT_LT(longList.peakKib - shortList.peakKib, 16 * 1024)
         << "peak " << longList.peakKib << " KiB for the long ranges, " << shortList.peakKib << " KiB for 1-2";
+}
+
+TEST_F(Capture, ManyFramesDrawnBetweenTwoWrittenOnesKeepMemorySmall)
+{
+    // 2999 frames drawn unread, then one written: the driver queued every one of them (over a gigabyte) before
+    fs::path out = MakeFolder("memory");
+    Finished run = RunProgram({kCapture, "--frames", "3000", "--png", out.string()}, data);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(out / "frame-003000.png"));
+    EXPECT_LT(run.peakKib, 450 * 1024) << "peak " << run.peakKib << " KiB";
+    fs::remove_all(out);
+}
+
+// Waits until the condition holds, looking every 20 ms, at most the given seconds; whether it came to hold.
+bool WaitFor(const std::function<bool()>& condition, double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        usleep(20000);
+    }
+    return true;
+}
+
+// True while the process runs (a zombie counts as ended).
+bool ProcessRuns(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// Writes a stand-in ffmpeg into the folder: it puts its process id into ffmpeg.pid there, whole, then runs the script.
+void WriteStandInFfmpeg(const fs::path& folder, const std::string& script)
+{
+    fs::path pidFile = folder / "ffmpeg.pid";
+    fs::remove(pidFile);
+    std::ofstream(folder / "ffmpeg") << "#!/bin/sh\necho $$ >" << pidFile.string() << ".part; mv " << pidFile.string()
+                                     << ".part " << pidFile.string() << "\n"
+                                     << script << "\n";
+    fs::permissions(folder / "ffmpeg", fs::perms::owner_all);
+}
+
+// The process id a stand-in ffmpeg wrote into its file; 0 until it has.
+pid_t StandInPid(const fs::path& file)
+{
+    std::string text = ReadFile(file);
+    return text.empty() || text.back() != '\n' ? 0 : static_cast<pid_t>(std::atoi(text.c_str()));
+}
+
+// One phase of a run that a signal must end within its bound, saying how far it came.
+struct StopCase {
+    const char* name;
+    const char* standIn;                 // the stand-in ffmpeg's script after it wrote its pid, or "" for none
+    std::vector<std::string> arguments;  // {out} stands for the output folder
+    const char* waitFor;                 // a piece of standard error, or "png" for the 20th PNG file
+    int signal;
+    std::vector<const char*> said;  // pieces of what standard error must say
+};
+
+TEST_F(Capture, ASignalEndsTheRunWithinASecondInEveryPhaseAndSaysWhatWasFinished)
+{
+    fs::path out = MakeFolder("stop-out");
+    fs::path scratch = MakeFolder("stop-scratch");
+    fs::path tools = MakeFolder("stop-tools");
+    const StopCase cases[] = {
+        {"an ffmpeg that takes nothing",
+         "exec sleep 600",
+         {"--frames", "1-100", "--video", "{out}/v.mp4"},
+         "frame 1 of 100",
+         SIGTERM,
+         {"stopped at frame ", "(asked to end)", "the video was not finished"}},
+        {"a long list of PNG files",
+         "",
+         {"--frames", "1-999999", "--png", "{out}"},
+         "png",
+         SIGINT,
+         {"stopped at frame ", "(interrupted)", " of 999999 PNG files were finished, each one whole"}},
+        {"the longest video, with PNG files",
+         "exec cat >/dev/null",
+         {"--frames", "1-999999", "--video", "{out}/v.mp4", "--png", "{out}"},
+         "png",
+         SIGTERM,
+         {"stopped at frame ", " of 999999 PNG files were finished", "the video was not finished"}},
+        {"an ffmpeg that never finishes the file",
+         "cat >/dev/null; exec sleep 600",
+         {"--frames", "1-30", "--video", "{out}/v.mp4"},
+         "frame 30 of 30",
+         SIGTERM,
+         {"stopped while the video was being finished", "the video was not finished"}},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path pidFile = tools / "ffmpeg.pid";
+        WriteStandInFfmpeg(tools, c.standIn);
+        EnvChanges changes = {{"TMPDIR", scratch.c_str()}};
+        std::string path = tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+        if (*c.standIn)
+            changes["PATH"] = path.c_str();
+        Running running = StartProgram(CaptureWords(c.arguments, "{out}", out), data, changes);
+        ASSERT_GT(running.pid, 0) << running.failure;
+        bool reached = WaitFor(
+            [&] {
+                if (std::string(c.waitFor) == "png")
+                    return fs::exists(out / "frame-000020.png");
+                return ReadFile(running.errName).find(c.waitFor) != std::string::npos;
+            },
+            120);
+        EXPECT_TRUE(reached) << ReadFile(running.errName);
+        pid_t standIn = StandInPid(pidFile);
+        kill(running.pid, c.signal);
+        auto signalled = std::chrono::steady_clock::now();
+        Finished run = WaitProgram(running, 10);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+        EXPECT_LT(took, 5.0) << "the capture ran on after the signal";
+        EXPECT_EQ(run.status, 1) << run.err;
+        for (const char* piece : c.said)
+            EXPECT_NE(run.err.find(piece), std::string::npos) << piece << " in: " << run.err;
+        // the count given is the PNG files there, every one whole; nothing else is left
+        std::vector<std::string> left = FileNames(out);
+        std::string count = std::to_string(left.size()) + " of 999999 PNG files";
+        if (std::string(c.waitFor) == "png") {
+            EXPECT_NE(run.err.find(count), std::string::npos) << count << " in: " << run.err;
+        }
+        for (const std::string& name : left) {
+            EXPECT_EQ(name.rfind("frame-", 0), 0u) << name << " is left";
+            EXPECT_EQ(LoadPng(out / name).size(), static_cast<size_t>(kWidth) * kHeight * 3) << name;
+        }
+        EXPECT_EQ(FileNames(scratch), std::vector<std::string>{}) << "a temporary file is left";
+        if (*c.standIn) {
+            ASSERT_GT(standIn, 0) << "the stand-in ffmpeg never started";
+            EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(standIn); }, 5)) << "ffmpeg outlives the capture";
+            kill(standIn, SIGKILL);
+        }
+        fs::remove_all(out);
+        fs::create_directories(out);
+    }
+    fs::remove_all(out);
+    fs::remove_all(scratch);
+    fs::remove_all(tools);
+}
+
+TEST_F(Capture, AKilledCaptureTakesItsFfmpegAlongAndLeavesNoTemporaryFolder)
+{
+    fs::path out = MakeFolder("kill-out");
+    fs::path scratch = MakeFolder("kill-scratch");
+    fs::path tools = MakeFolder("kill-tools");
+    fs::path pidFile = tools / "ffmpeg.pid";
+    // an ffmpeg that takes everything and goes on (to finish the file, as the real one does) once its input ends
+    WriteStandInFfmpeg(tools, "cat >/dev/null; exec sleep 600");
+    std::string path = tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    Running running = StartProgram({kCapture, "--frames", "1-999999", "--video", (out / "v.mp4").string()}, data,
+                                   {{"TMPDIR", scratch.c_str()}, {"PATH", path.c_str()}});
+    ASSERT_GT(running.pid, 0) << running.failure;
+    EXPECT_TRUE(WaitFor([&] { return StandInPid(pidFile) > 0; }, 120)) << ReadFile(running.errName);
+    pid_t standIn = StandInPid(pidFile);
+    kill(running.pid, SIGKILL);
+    Finished run = WaitProgram(running, 10);
+    EXPECT_EQ(run.status, -1);
+    ASSERT_GT(standIn, 0);
+    EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(standIn); }, 5)) << "ffmpeg outlives the killed capture";
+    kill(standIn, SIGKILL);
+    EXPECT_EQ(FileNames(scratch), std::vector<std::string>{}) << "a temporary folder is left";
+    fs::remove_all(out);
+    fs::remove_all(scratch);
+    fs::remove_all(tools);
 }
 
 }  // namespace

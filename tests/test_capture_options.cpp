@@ -70,6 +70,28 @@ TEST(CaptureFrameList, ReadsNumbersAndRangesAndRefusesMalformedLists)
     }
 }
 
+TEST(CaptureFrameList, AnErrorQuotesOnlyTheItemInFaultAndAtMostItsStart)
+{
+    const std::string huge(131000, '7');
+    const struct {
+        std::string list;
+        std::string quoted;  // what the reason quotes
+    } cases[] = {
+        {"1,2x,5", "\"2x\""},
+        {huge, "\"" + huge.substr(0, 24) + "...\" (131000 characters)"},
+        {"1-3," + huge + "-1", "\"" + huge.substr(0, 24) + "...\" (131002 characters)"},
+        {"3," + std::string(40, '9') + "-1", "\"" + std::string(24, '9') + "...\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list.substr(0, 40));
+        Ranges frames;
+        std::string reason;
+        ASSERT_FALSE(ParseFrameList(c.list, &frames, &reason));
+        EXPECT_NE(reason.find(c.quoted), std::string::npos) << reason.substr(0, 200);
+        EXPECT_LT(reason.size(), 200u);
+    }
+}
+
 TEST(CaptureFrameList, LongRangesNamedManyTimesStayOneRange)
 {
     Ranges frames;

@@ -155,7 +155,7 @@ TEST_F(DemoWindowTest, RefusedModeAndYesOpensAFramedWindow)
     EXPECT_EQ(SeamBoxes().size(), 1u);
     SDL_Window* native = SDL_GL_GetCurrentWindow();
     ASSERT_NE(native, nullptr);
-    EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_FALSE(CoversItsScreen(native));
     EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_BORDERLESS);
     int width = 0, height = 0;
     SDL_GetWindowSize(native, &width, &height);

@@ -307,6 +307,28 @@ box \[Error\] \[Failed to open DIB file texture/image1\.bmp\.<NL>\] flags 0
 $)");
 }
 
+// Loads a missing floor image with no display for its box, in the death test's child: the box's words go to
+// standard error where the box would be, and must come after the picture's own line.
+static void LoadMissingImageWithoutDisplay()
+{
+    EnterFreshRunFolder();
+    SeamReset();
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    LoadMipmappedTexture(sceneTextures, "texture/image1.bmp", 0);
+}
+
+TEST(MipmappedTextureDeathTest, ThePicturesLineIsOutBeforeItsBoxIsShown)
+{
+    // a box whose display dies under it never returns: what was not written before it is lost
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        LoadMissingImageWithoutDisplay(), testing::ExitedWithCode(1),
+        R"(^vornazava: the picture "/[^"]*/texture/image1\.bmp" could not be loaded \(No such file or directory\)
+Error: Failed to open DIB file texture/image1\.bmp\.
+)");
+}
+
 // One way the sparkle image can fail, and the line it gives on standard error beside the loader's box, if any.
 struct SparkleFailure {
     const char* name;

@@ -80,10 +80,12 @@ std::string WithoutDiskAudioNotes(const std::string& err)
 struct StartupFailure {
     const char* name;
     const char* failingCall;  // the call made to fail, or null
-    const char* tune;         // XMAS2.MOD: "tiny" (a real module), "none" (no file), "fifo", or the bytes it holds
-    const char* out;          // what standard output says
-    const char* err;          // what standard error says, the folder's path standing for @
-    const char* box;          // the text of the "ERROR" box, or null when none is shown
+    // XMAS2.MOD: "tiny" (a real module), "none" (no file), "fifo", "folder", "zero" (a link to /dev/zero), "gone" (run
+    // in a working folder that was deleted), or the bytes it holds
+    const char* tune;
+    const char* out;  // what standard output says
+    const char* err;  // what standard error says, the folder's path standing for @
+    const char* box;  // the text of the "ERROR" box, or null when none is shown
 };
 
 TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
@@ -101,8 +103,17 @@ TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
          "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)."},
         // nothing ever writes into the FIFO: waiting on it would hang the start for good
         {"a FIFO in the tune's place", nullptr, "fifo", "",
-         "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)\n",
-         "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a tune the demo can play)."},
+         "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (it is not a regular file)\n",
+         "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a regular file)."},
+        {"a folder in the tune's place", nullptr, "folder", "",
+         "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (it is not a regular file)\n",
+         "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a regular file)."},
+        {"a link to an endless device", nullptr, "zero", "",
+         "vornazava: the tune \"@/XMAS2.MOD\" could not be loaded (it is not a regular file)\n",
+         "The tune \"@/XMAS2.MOD\" could not be loaded (it is not a regular file)."},
+        {"the working folder deleted", nullptr, "gone", "",
+         "vornazava: the tune \"XMAS2.MOD\" could not be loaded (the working folder is gone)\n",
+         "The tune \"XMAS2.MOD\" could not be loaded (the working folder is gone)."},
     };
     auto withFolder = [this](std::string text) {
         for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
@@ -119,7 +130,16 @@ TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
             ASSERT_TRUE(WriteTinyModule(tune));
         else if (std::string(failure.tune) == "fifo")
             ASSERT_EQ(mkfifo(tune.c_str(), 0600), 0);
-        else if (std::string(failure.tune) != "none") {
+        else if (std::string(failure.tune) == "folder")
+            ASSERT_EQ(mkdir(tune.c_str(), 0700), 0);
+        else if (std::string(failure.tune) == "zero")
+            ASSERT_EQ(symlink("/dev/zero", tune.c_str()), 0);
+        else if (std::string(failure.tune) == "gone") {
+            const std::string gone = folder + "/gone";
+            ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+            ASSERT_EQ(chdir(gone.c_str()), 0);
+            ASSERT_EQ(rmdir(gone.c_str()), 0);
+        } else if (std::string(failure.tune) != "none") {
             FILE* file = std::fopen(tune.c_str(), "wb");
             ASSERT_NE(file, nullptr);
             std::fputs(failure.tune, file);
@@ -133,6 +153,8 @@ TEST_F(MainLoopTest, EachStartupFailureExitsWithOneAndSaysWhatWasLookedFor)
         std::string out = testing::internal::GetCapturedStdout();
         std::string err = testing::internal::GetCapturedStderr();
         BASSMOD_Free();
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        rmdir(tune.c_str());
         EXPECT_EQ(status, 1);
         EXPECT_EQ(out, failure.out);
         EXPECT_EQ(WithoutDiskAudioNotes(err), withFolder(failure.err));

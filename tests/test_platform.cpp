@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/seams.h"
 #include "platform/win32.h"
@@ -130,6 +133,46 @@ TEST(ScreenSaver, StaysOffOnlyWhileTheWindowSwallowsTheRequest)
     }
 }
 
+// The display variables as they are (a missing one as null), for RestoreDisplayVariables.
+using DisplayVariables = std::vector<std::pair<std::string, std::optional<std::string>>>;
+DisplayVariables KeepDisplayVariables()
+{
+    DisplayVariables kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+        const char* value = std::getenv(name);
+        kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    return kept;
+}
+
+// Puts the display variables back as they were kept.
+void RestoreDisplayVariables(const DisplayVariables& kept)
+{
+    for (const auto& variable : kept) {
+        if (variable.second)
+            setenv(variable.first.c_str(), variable.second->c_str(), 1);
+        else
+            unsetenv(variable.first.c_str());
+    }
+}
+
+// Makes a Unix socket bound at the path, listening (taking connections) or not (refusing them, as one left behind by a
+// compositor that is gone); its descriptor, -1 when it cannot be made.
+int MakeSocketAt(const std::string& path, bool listening)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        (listening && listen(fd, 8) != 0)) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 TEST(MessageBoxes, WithoutADisplayGoToStandardErrorAndAnswerTheFirstButton)
 {
     std::string display = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "";
@@ -144,7 +187,42 @@ TEST(MessageBoxes, WithoutADisplayGoToStandardErrorAndAnswerTheFirstButton)
         setenv("DISPLAY", display.c_str(), 1);
     EXPECT_EQ(yes, IDYES);
     EXPECT_EQ(ok, IDOK);
-    EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\nERROR: Program Will Now Close.\n");
+    EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"
+                   "(no box could be shown: the answer is Yes)\n"
+                   "ERROR: Program Will Now Close.\n");
+}
+
+// A compositor that answers on an absolute WAYLAND_DISPLAY while XDG_RUNTIME_DIR is unset: the program's own
+// connection would work, but zenity (GTK) cannot open that display. Its box was never shown, so its words and the
+// answer taken go to standard error instead of a silent No.
+TEST(MessageBoxes, ABoxZenityCannotShowGoesToStandardError)
+{
+    if (system("command -v zenity >/dev/null") != 0)
+        GTEST_SKIP() << "zenity is not installed";
+    DisplayVariables kept = KeepDisplayVariables();
+    char folder[] = "/tmp/vz-gtk-refuses.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    // a socket that takes connections and never speaks Wayland
+    std::string listening = std::string(folder) + "/wayland-listening";
+    int fd = MakeSocketAt(listening, true);
+    ASSERT_GE(fd, 0);
+    unsetenv("DISPLAY");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("WAYLAND_DISPLAY", listening.c_str(), 1);
+    testing::internal::CaptureStderr();
+    int yes = MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                          MB_YESNO | MB_ICONQUESTION);
+    int ok = MessageBoxA(nullptr, "Program Will Now Close.", "ERROR", MB_OK | MB_ICONSTOP);
+    std::string err = testing::internal::GetCapturedStderr();
+    close(fd);
+    unlink(listening.c_str());
+    rmdir(folder);
+    RestoreDisplayVariables(kept);
+    EXPECT_EQ(yes, IDYES);
+    EXPECT_EQ(ok, IDOK);
+    EXPECT_EQ(err, "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"
+                   "(no box could be shown: the answer is Yes)\n"
+                   "ERROR: Program Will Now Close.\n");
 }
 
 // zenity prints nothing both when its box is closed and when it finds no display: with a Wayland name that no
@@ -157,11 +235,8 @@ TEST(MessageBoxes, AWaylandDisplayThatDoesNotAnswerCountsAsNoDisplay)
     ASSERT_NE(mkdtemp(folder), nullptr);
     // A socket file left behind by a compositor that is gone: it refuses connections.
     std::string stale = std::string(folder) + "/wayland-stale";
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", stale.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    int fd = MakeSocketAt(stale, false);
+    ASSERT_GE(fd, 0);
     close(fd);
     unsetenv("DISPLAY");
     setenv("XDG_RUNTIME_DIR", folder, 1);

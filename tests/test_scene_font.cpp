@@ -281,7 +281,8 @@ TEST_F(FontListTest, ListsStayEmptyWithoutADeviceContextOrAFont)
     EXPECT_EQ(RasterX(), 100.0f);
     glDeleteLists(fontBase, 96);
 
-    // A fontconfig set-up with no fonts at all: nothing is found, nothing is drawn, nothing is said.
+    // A fontconfig set-up with no fonts at all: nothing is found and nothing is drawn, which one line says, once
+    // however often the font is built.
     char folder[] = "/tmp/vz-no-fonts.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string config = std::string(folder) + "/fonts.conf";
@@ -294,6 +295,8 @@ TEST_F(FontListTest, ListsStayEmptyWithoutADeviceContextOrAFont)
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
     testing::internal::CaptureStderr();
     BuildTextFont();
+    DeleteTextFont();
+    BuildTextFont();
     const std::string said = testing::internal::GetCapturedStderr();
     if (previous)
         setenv("FONTCONFIG_FILE", kept.c_str(), 1);
@@ -305,7 +308,8 @@ TEST_F(FontListTest, ListsStayEmptyWithoutADeviceContextOrAFont)
     PrintText("Lumo");
     EXPECT_EQ(RasterX(), 100.0f);
     EXPECT_TRUE(LitPixels(0, 0).empty());
-    EXPECT_EQ(said, "");
+    EXPECT_EQ(said,
+              "vornazava: no text can be drawn with the font \"Courier New\" (fontconfig found no font at all)\n");
     DeleteTextFont();
 }
 

@@ -656,7 +656,8 @@ static std::string ReasonOfBox(const char* text)
     return reason;
 }
 
-RgbImage* LoadDibImageSaying(const char* fileName, std::string* why)
+RgbImage* LoadDibImageSaying(const char* fileName, std::string* why,
+                             void (*sayFirst)(const char* fileName, const std::string& why))
 {
     const char* failure = kOpenFailedText;
     errno = 0;
@@ -670,13 +671,16 @@ RgbImage* LoadDibImageSaying(const char* fileName, std::string* why)
     } else {
         *why = !fileName ? "no file name" : errno != 0 ? strerror(errno) : "it is not a regular file";
     }
+    if (failure != kOpenFailedText)
+        *why = ReasonOfBox(failure);
+    if (sayFirst && fileName)
+        sayFirst(fileName, *why);
     if (failure == kOpenFailedText) {
         const char* name = fileName ? fileName : "(null)";
         std::string text(strlen(kOpenFailedText) + strlen(name), '\0');
         text.resize(size_t(snprintf(&text[0], text.size(), kOpenFailedText, name)));
         MessageBoxA(GetFocus(), text.c_str(), "Error", MB_OK);
     } else {
-        *why = ReasonOfBox(failure);
         MessageBoxA(GetFocus(), failure, "Error", MB_OK);
     }
     return nullptr;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/data_place.h"
 #include "platform/open_file.h"
 #include "data/data_files.h"
 #include "platform/win32.h"
@@ -20,21 +21,18 @@ GLuint sparkleTexture = 0;         // the sparkle
 // Tells on standard error which picture did not load, by its full path, and why.
 static void ReportPictureFailure(const char* fileName, const std::string& why)
 {
-    char path[4096];
-    DWORD length = GetFullPathNameA(fileName, sizeof path, path, nullptr);
-    std::fprintf(stderr, "vornazava: the picture \"%s\" could not be loaded (%s)\n",
-                 length > 0 && length < sizeof path ? path : fileName, why.c_str());
+    std::string where;
+    bool placed = PlaceDataFile(fileName, &where);
+    std::fprintf(stderr, "vornazava: the picture \"%s\" could not be loaded (%s)\n", where.c_str(),
+                 placed ? why.c_str() : kWorkingFolderGone);
     std::fflush(stderr);
 }
 
-// Loads a picture through the reader, which shows its box on failure, and tells the failure on standard error too.
+// Loads a picture through the reader, which tells the failure on standard error first and then shows its box.
 static RgbImage* LoadPicture(const char* fileName)
 {
     std::string why;
-    RgbImage* image = LoadDibImageSaying(fileName, &why);
-    if (!image)
-        ReportPictureFailure(fileName, why);
-    return image;
+    return LoadDibImageSaying(fileName, &why, ReportPictureFailure);
 }
 
 // Makes sparkleTexture, a single-level texture, from the sparkle image; false when the image is missing or bad.

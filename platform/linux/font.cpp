@@ -5,6 +5,9 @@
 // starts with an empty primitive so that Mesa textures its glyph at the raster position's texture coordinate.
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/linux/glyphs.h"
 #include "platform/linux/layer.h"
 
@@ -21,11 +24,12 @@ static void CompileGlyphList(GLuint list, const Glyph& glyph)
     glEndList();
 }
 
-// Renders each character of the font into its list; false when the face cannot be loaded or sized.
-static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, DWORD listBase)
+// Renders each character of the font into its list; false with the problem when no face is found or it cannot be
+// loaded or sized.
+static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, DWORD listBase, std::string* problem)
 {
     std::vector<Glyph> glyphs;
-    if (!RenderGlyphs(font, first, count, &glyphs, nullptr))
+    if (!RenderGlyphs(font, first, count, &glyphs, nullptr, problem))
         return false;
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
@@ -49,5 +53,17 @@ BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
         RefuseArgument("wglUseFontBitmapsA", "character range");
     if (!dc || !SDL_GL_GetCurrentContext())
         return FALSE;
-    return CompileFontLists(SelectedFont(dc), first, count, listBase) ? TRUE : FALSE;
+    const FontRequest& font = SelectedFont(dc);
+    std::string problem;
+    if (CompileFontLists(font, first, count, listBase, &problem))
+        return TRUE;
+    // text drawn with the lists shows nothing: said once, however often the lists are asked for again
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "vornazava: no text can be drawn with the font \"%s\" (%s)\n",
+                     font.faceName.empty() ? "(the default)" : font.faceName.c_str(), problem.c_str());
+        std::fflush(stderr);
+    }
+    return FALSE;
 }

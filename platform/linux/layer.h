@@ -71,6 +71,13 @@ void LayerWatchDisplay();
 // failed box that a lost display may have caused.
 void LayerEndIfDisplayLost(int waitMilliseconds, SDL_Window* window);
 
+// The ending deadline (ending_deadline.cpp).
+// Once SDL video has put its quit handlers in place: wraps them so that the first SIGTERM or SIGINT also starts the
+// deadline, after which a thread of ours ends the process (status 0, as a quit) if the quit has not; only when asked.
+void LayerArmEndingDeadline();
+// Starts the deadline from a signal handler of the layer's own (a box's); async-signal-safe, a no-op when unarmed.
+void LayerStartEndingDeadline(int signal);
+
 // Windows (window.cpp), for the event translation and the contexts.
 // The active window, or null; recording one (or none) sends no message.
 HWND LayerActiveWindow();

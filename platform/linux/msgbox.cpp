@@ -33,6 +33,7 @@ static struct {
     volatile sig_atomic_t ending;   // SIGTERM or SIGINT came while it was shown (the signal), 0 when none
     volatile pid_t helper;          // the helper process of the box, 0 until it is known
     bool helperIsZenity;            // the helper is zenity (no X server): its own messages are not the program's
+    std::FILE* zenityWords;         // what zenity says on its standard error, kept out of the program's; null when none
     pid_t program;                  // our own process id, taken when the box opens
     int helperPipe[2];              // a new helper hands its id to the program through this pipe
     sigset_t maskBeforeFork;        // the signal mask from before the fork
@@ -74,9 +75,10 @@ static void InHelper()
         close(box.helperPipe[0]);
         close(box.helperPipe[1]);
     }
-    // zenity's complaints (such as a compositor that went away under it) would stand beside the program's own line
+    // zenity's complaints (such as a compositor that went away under it) would stand beside the program's own line:
+    // they go into a file of their own, read back to tell a box that could not be shown from one that was closed
     if (box.helperIsZenity) {
-        int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        int quiet = box.zenityWords ? dup(fileno(box.zenityWords)) : open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (quiet >= 0) {
             dup2(quiet, STDERR_FILENO);
             close(quiet);
@@ -111,6 +113,7 @@ static void AfterForkInProgram()
 static void CloseBoxOnSignal(int signal)
 {
     box.ending = signal;
+    LayerStartEndingDeadline(signal);
     if (box.helper > 0)
         kill(box.helper, SIGKILL);
 }
@@ -125,6 +128,7 @@ static int ShowSdlBox(const SDL_MessageBoxData* data, int* pressed)
     box.program = getpid();
     box.helper = 0;
     box.helperIsZenity = !SDL_getenv("DISPLAY");
+    box.zenityWords = box.helperIsZenity ? std::tmpfile() : nullptr;
     box.ending = 0;
     if (!box.helperIsZenity)
         LayerPrepareBoxIcon(data->title, data->window);
@@ -164,10 +168,29 @@ static bool WaylandDisplayAnswers()
     return answers;
 }
 
+// True when zenity said on its standard error that it could not open the display, and forgets what it said.
+static bool ZenityCouldNotOpenDisplay()
+{
+    if (!box.zenityWords)
+        return false;
+    std::string said;
+    char piece[512];
+    std::rewind(box.zenityWords);
+    for (size_t got; (got = std::fread(piece, 1, sizeof piece, box.zenityWords)) > 0 && said.size() < 65536;)
+        said.append(piece, got);
+    std::fclose(box.zenityWords);
+    box.zenityWords = nullptr;
+    return said.find("cannot open display") != std::string::npos;
+}
+
 // True when a box that SDL reported as shown with no button pressed went to zenity and zenity found no display. zenity
-// (SDL's boxes when there is no X server) prints nothing for Escape or its close button, and nothing either when no
-// compositor answers; the two are told apart by asking the compositor.
-static bool ZenityFoundNoDisplay() { return !SDL_getenv("DISPLAY") && !WaylandDisplayAnswers(); }
+// (SDL's boxes when there is no X server) prints on its standard output nothing for Escape or its close button, and
+// nothing either when it cannot show the box; the two are told apart by asking the compositor and by what zenity said
+// on its standard error (GTK may refuse a compositor that answers, for one without XDG_RUNTIME_DIR).
+static bool ZenityFoundNoDisplay(bool zenityRefused)
+{
+    return !SDL_getenv("DISPLAY") && (zenityRefused || !WaylandDisplayAnswers());
+}
 
 static int startAnswer;  // the start question's answer from the command line, 0 when the viewer is asked
 
@@ -220,6 +243,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     int shown = -1;
     if (SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY"))
         shown = ShowSdlBox(&data, &pressed);
+    bool zenityRefused = ZenityCouldNotOpenDisplay();
     if (box.ending) {
         // the viewer asked the program to end while the box was up: before any window exists there is nothing to
         // close, so the program ends here as a quit does; otherwise the window gets the quit request
@@ -231,12 +255,15 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         SDL_PushEvent(&quit);
         return closedAnswer;
     }
-    if (shown == 0 && (pressed >= 0 || !ZenityFoundNoDisplay()))
+    if (shown == 0 && (pressed >= 0 || !ZenityFoundNoDisplay(zenityRefused)))
         return pressed >= 0 ? pressed : closedAnswer;
     // a box fails when its display has just gone; the server then closes the program's own connection too, in its
     // own time
     LayerEndIfDisplayLost(kServerGoneWait, nullptr);
     std::fprintf(stderr, "%s: %s\n", data.title, data.message);
+    // a question nobody could see is answered by its first button, and the line says which
+    if (count > 1)
+        std::fprintf(stderr, "(no box could be shown: the answer is %s)\n", choices[0].text);
     std::fflush(stderr);
     return choices[0].buttonid;
 }

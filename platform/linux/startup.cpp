@@ -2,6 +2,7 @@
 // result as the exit status.
 #include <cstdio>
 
+#include "platform/linux/tool_switches.h"
 #include "platform/start_options.h"
 #include "platform/win32.h"
 
@@ -21,5 +22,7 @@ int main(int argc, char** argv)
         std::fputs(IgnoredArgumentText(argument).c_str(), stderr);
     if (options.startAnswer)
         AnswerStartQuestion(options.startAnswer);
+    // a termination signal ends the demo in time whatever its display does
+    LayerWantEndingDeadline();
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
 }

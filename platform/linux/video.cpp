@@ -62,6 +62,7 @@ bool LayerVideoReady()
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             video.sdlVideo = true;
             LayerWatchDisplay();
+            LayerArmEndingDeadline();
             return true;
         }
     }

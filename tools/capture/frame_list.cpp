@@ -4,6 +4,17 @@
 #include <algorithm>
 #include <cctype>
 
+static const size_t kLongestQuote = 24;  // characters of a faulty item that an error quotes, the rest cut
+
+// The item between quotes for an error line, cut after its first characters when it is long, so that a huge argument
+// is never repeated whole.
+static std::string QuoteItem(const std::string& item)
+{
+    if (item.size() <= kLongestQuote)
+        return "\"" + item + "\"";
+    return "\"" + item.substr(0, kLongestQuote) + "...\" (" + std::to_string(item.size()) + " characters)";
+}
+
 // Reads one frame number at text[*at...]; false when there are no digits or the number is out of range.
 static bool ReadNumber(const std::string& text, size_t* at, int* number)
 {
@@ -40,12 +51,12 @@ bool ParseFrameList(const std::string& text, std::vector<FrameRange>* frames, st
             good = ReadNumber(item, &inside, &last);
         }
         if (!good || inside != item.size()) {
-            *reason = "\"" + item + "\" is not a frame number (1 to " + std::to_string(kLastFrameNumber) +
+            *reason = QuoteItem(item) + " is not a frame number (1 to " + std::to_string(kLastFrameNumber) +
                       ") or a range of them such as 10-20";
             return false;
         }
         if (last < first) {
-            *reason = "the range \"" + item + "\" runs backwards";
+            *reason = "the range " + QuoteItem(item) + " runs backwards";
             return false;
         }
         frames->push_back({first, last});

@@ -21,7 +21,7 @@
 #include "progress.h"
 #include "scene/frame.h"
 #include "scene/setup.h"
-#include "temp_folder.h"
+#include "stop_request.h"
 #include "tune_audio.h"
 #include "video_encoder.h"
 
@@ -34,21 +34,17 @@ static const int kHeight = 480;  // and height
 // Where an installed capture finds the data when no --data is given.
 static const char kInstalledDataFolder[] = VZ_INSTALLED_DATA_DIR;
 
-static volatile sig_atomic_t stopAsked;  // an interrupt or termination signal arrived
-static std::string tuneFolder;           // the private folder of the tune's WAV file, empty when none
+volatile std::sig_atomic_t stopAsked;  // the interrupt or termination signal that arrived, 0 while none
 
-// Notes that the user asked the capture to stop; the frame loop ends after the frame in hand.
-static void AskStop(int) { stopAsked = 1; }
+// Notes that the user asked the capture to stop; the frame loop ends after the frame in hand, and every wait on
+// ffmpeg gives up.
+static void AskStop(int signal) { stopAsked = signal; }
 
-// Removes everything unfinished at any exit: the video's hidden file, a running ffmpeg, the tune's WAV file.
+// Removes everything unfinished at any exit: the video's hidden file, a running ffmpeg, the tune's module.
 static void CleanUp()
 {
     DiscardVideo();
-    if (!tuneFolder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(tuneFolder, ignored);
-        tuneFolder.clear();
-    }
+    CloseTune();
 }
 
 // Prints an error in the tool's name and returns the failure status.
@@ -106,15 +102,17 @@ static bool PreparePngFolder(const std::string& folder, std::string* reason)
     return true;
 }
 
-// Renders the sound of the listed frames into a WAV file in a private temporary folder.
-static bool PrepareTune(const std::vector<FrameRange>& frames, std::string* wavPath, std::string* reason)
+// Ends a run that was asked to stop: says where it stopped and which files were finished, and returns the failure
+// status.
+static int Stop(const std::string& where, bool wantPng, long long pngWritten, long long listed, bool wantVideo)
 {
-    if (!MakeTempFolder("vornazava-capture", &tuneFolder, reason)) {
-        *reason = "the tune: " + *reason;
-        return false;
-    }
-    *wavPath = (std::filesystem::path(tuneFolder) / "tune.wav").string();
-    return WriteTuneWav(kTuneFile, frames, *wavPath, reason);
+    std::string finished;
+    if (wantPng)
+        finished = std::to_string(pngWritten) + " of " + std::to_string(listed) +
+                   " PNG files were finished, each one whole";
+    if (wantVideo)
+        finished += std::string(finished.empty() ? "" : "; ") + "the video was not finished and nothing of it is left";
+    return Fail("stopped " + where + " (" + (stopAsked == SIGINT ? "interrupted" : "asked to end") + "); " + finished);
 }
 
 // Turns the output paths into absolute ones and moves into the data folder, where the scene reads its pictures;
@@ -160,7 +158,7 @@ int main(int argc, char** argv)
     signal(SIGTERM, AskStop);
 #else
     struct sigaction stop = {};
-    stop.sa_handler = AskStop;
+    stop.sa_handler = AskStop;  // no SA_RESTART: a wait in hand returns at once to look at the request
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
@@ -178,39 +176,55 @@ int main(int argc, char** argv)
     if (!SetUpScene())
         return Fail(std::string("the scene could not be set up (the sparkle image ") + kSparklePicture +
                     " did not load)");
-    std::string wavPath;
-    if (wantVideo &&
-        (!PrepareTune(options.frames, &wavPath, &reason) || !StartVideoEncoder(wavPath, kWidth, kHeight, &reason)))
-        return Fail(reason);
+    long long listed = CountFrames(options.frames);
+    long long pngWritten = 0;
+    if (stopAsked)
+        return Stop("before the first frame", wantPng, 0, listed, wantVideo);
+    if (wantVideo && (!OpenTune(kTuneFile, &reason) || !StartVideoEncoder(options.frames, kWidth, kHeight, &reason)))
+        return stopAsked ? Stop("before the first frame", wantPng, 0, listed, wantVideo) : Fail(reason);
     if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
         return Fail(reason);
 
     std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+    unsigned char sound[kTuneFrameBytes];
     int last = options.frames.back().last;
-    long long listed = CountFrames(options.frames);
-    long long pngWritten = 0;
     size_t cursor = 0;
     auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= last; ++frame) {
         if (stopAsked)
-            return Fail("stopped at frame " + std::to_string(frame) + "; nothing was finished");
+            return Stop("at frame " + std::to_string(frame), wantPng, pngWritten, listed, wantVideo);
+        bool listedFrame = FrameListed(options.frames, &cursor, frame);
+        // a frame that is never read back is drawn into one pixel only and handed to the driver at once: its
+        // pixels are never seen (each frame clears the whole picture), and unflushed, the driver would keep the
+        // commands of every frame drawn since the last one read
+        if (!listedFrame) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
         RenderFrame();
-        if (FrameListed(options.frames, &cursor, frame)) {
+        if (wantVideo)
+            RenderTuneFrame(sound);  // the tune goes on with every frame drawn, listed or not
+        if (!listedFrame) {
+            glDisable(GL_SCISSOR_TEST);
+            glFlush();
+        } else {
             ReadCaptureFrame(kWidth, kHeight, rgb.data());
             std::string png = wantPng ? (std::filesystem::path(options.pngFolder) / FramePngName(frame)).string() : "";
             if (wantPng && !WritePngFrame(png, kWidth, kHeight, rgb.data(), &reason))
                 return Fail("cannot write " + png + ": " + reason + " (" + std::to_string(pngWritten) + " of " +
                             std::to_string(listed) + " PNG files were written, each one whole)");
             pngWritten += wantPng;
-            if (wantVideo && !SendVideoFrame(rgb.data(), rgb.size(), &reason))
-                return Fail(reason);
+            if (wantVideo && !SendVideoFrame(rgb.data(), rgb.size(), sound, sizeof sound, &reason))
+                return stopAsked ? Stop("at frame " + std::to_string(frame), wantPng, pngWritten, listed, wantVideo)
+                                 : Fail(reason);
         }
         ShowProgress(frame, last, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     double drawing = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EndProgress();
     if (wantVideo && !FinishVideoEncoder(&reason))
-        return Fail(reason);
+        return stopAsked ? Stop("while the video was being finished", wantPng, pngWritten, listed, wantVideo)
+                         : Fail(reason);
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     CloseCaptureContext();
     CleanUp();

@@ -9,14 +9,39 @@
 #include <filesystem>
 #include <vector>
 
-bool ReservePartFile(const std::string& output, std::string* partPath, std::string* reason)
+bool OutputMayBeReplaced(const std::string& output, std::string* reason)
 {
-    std::filesystem::path target(output);
     std::error_code error;
-    if (std::filesystem::is_directory(target, error)) {
+    // the name itself is looked at, not what a link points to: a link is refused, never followed
+    std::filesystem::file_type type = std::filesystem::symlink_status(output, error).type();
+    switch (type) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+        return true;
+    case std::filesystem::file_type::directory:
         *reason = "it is a folder";
         return false;
+    case std::filesystem::file_type::symlink:
+        *reason = "it is a symbolic link, not a regular file (name the file it points to)";
+        return false;
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        *reason = "it is a device, not a regular file";
+        return false;
+    case std::filesystem::file_type::fifo:
+        *reason = "it is a FIFO, not a regular file";
+        return false;
+    default:
+        *reason = error && type == std::filesystem::file_type::none ? error.message() : "it is not a regular file";
+        return false;
     }
+}
+
+bool ReservePartFile(const std::string& output, std::string* partPath, std::string* reason)
+{
+    if (!OutputMayBeReplaced(output, reason))
+        return false;
+    std::filesystem::path target(output);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";

@@ -43,6 +43,11 @@ bool CommitFileBeside(const std::string& temporary, const std::string& path, std
         mode_t mask = umask(0);
         umask(mask);
         std::filesystem::permissions(temporary, static_cast<std::filesystem::perms>(0666 & ~mask), error);
+        // what took the name while the file was written is looked at again: only a regular file is replaced
+        if (!error && !OutputMayBeReplaced(path, reason)) {
+            std::remove(temporary.c_str());
+            return false;
+        }
         if (!error)
             std::filesystem::rename(temporary, path, error);
     }

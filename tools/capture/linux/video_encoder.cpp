@@ -1,9 +1,11 @@
-// video_encoder.cpp -- runs ffmpeg as a child with an argument vector and feeds it frames through a pipe.
+// video_encoder.cpp -- runs ffmpeg as a child with an argument vector and feeds it frames on its standard input and
+// their sound on a second pipe, as they are drawn.
 #include "tools/capture/video_encoder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,21 +18,23 @@
 
 #include "tools/capture/encoder_arguments.h"
 #include "tools/capture/mp4_layout.h"
+#include "tools/capture/stop_request.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
 
-extern char** environ;  // the environment ffmpeg inherits
-
 static const char kEncoder[] = "ffmpeg";  // the encoder, looked up on PATH
+static const int kSoundFd = 3;            // ffmpeg's descriptor for the sound ("pipe:3")
 static const int kPipeBytes = 1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
+static const int kStopLookMs = 100;     // how often a wait on ffmpeg looks at the stop request
 
 static struct {
     std::string finalPath;  // the video's own name
     std::string partPath;   // the hidden file ffmpeg writes into until it has finished
     pid_t child;            // ffmpeg's process id, 0 when it is not running
     int pipe;               // our end of ffmpeg's standard input, -1 when closed
+    int sound;              // our end of ffmpeg's sound pipe, -1 when closed
     std::FILE* messages;    // ffmpeg's standard error, an unnamed temporary file; null when none
-} video = {"", "", 0, -1, nullptr};
+} video = {"", "", 0, -1, -1, nullptr};
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
@@ -63,19 +67,17 @@ static std::string EncoderMessage()
     return "";
 }
 
-// Waits for ffmpeg to end and describes how it ended; true when it exited with status 0.
-static bool WaitForEncoder(std::string* how)
+// Closes one of our pipe ends held in a variable and marks it closed.
+static void ClosePipe(int* fd)
 {
-    int status = 0;
-    pid_t waited;
-    do
-        waited = waitpid(video.child, &status, 0);
-    while (waited < 0 && errno == EINTR);
-    video.child = 0;
-    if (waited < 0) {
-        *how = std::string("could not be waited for: ") + std::strerror(errno);
-        return false;
-    }
+    if (*fd >= 0)
+        close(*fd);
+    *fd = -1;
+}
+
+// Describes how ffmpeg ended from its wait status; true when it exited with status 0.
+static bool DescribeEnd(int status, std::string* how)
+{
     if (WIFEXITED(status)) {
         *how = "exited with status " + std::to_string(WEXITSTATUS(status));
         return WEXITSTATUS(status) == 0;
@@ -84,83 +86,204 @@ static bool WaitForEncoder(std::string* how)
     return false;
 }
 
-bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::string* reason)
+// Waits for ffmpeg to end, looking at the stop request as it waits; true when it exited with status 0. When a stop
+// is asked for first, ffmpeg is killed, how says so and stopped is set.
+static bool WaitForEncoder(std::string* how, bool* stopped = nullptr)
 {
-    std::vector<std::string> words = EncoderArguments(kEncoder, wavPath, width, height, video.partPath);
+    int status = 0;
+    for (;;) {
+        pid_t waited = waitpid(video.child, &status, stopped ? WNOHANG : 0);
+        if (waited == video.child)
+            break;
+        if (waited < 0 && errno != EINTR) {
+            video.child = 0;
+            *how = std::string("could not be waited for: ") + std::strerror(errno);
+            return false;
+        }
+        if (stopped && stopAsked) {
+            kill(video.child, SIGKILL);
+            *stopped = true;
+            stopped = nullptr;  // the wait for the killed ffmpeg is short
+            continue;
+        }
+        if (waited == 0)
+            poll(nullptr, 0, 10);
+    }
+    video.child = 0;
+    return DescribeEnd(status, how);
+}
+
+// Makes a pipe whose write end is ours (non-blocking, closed at exec) and whose read end is left for ffmpeg.
+static bool MakePipe(int ends[2], std::string* reason)
+{
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        *reason = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes);
+    return true;
+}
+
+// In the forked child: the pipes in their places, the default signal handling, death with the capture, then ffmpeg.
+// Only calls that are safe after a fork; an exec failure goes back through the report pipe.
+[[noreturn]] static void BecomeEncoder(pid_t capture, int frames, int sound, int report, char** arguments)
+{
+    // a signal to the capture's process group (Ctrl+C) is the capture's to handle: ffmpeg would finish the file
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != capture)
+        _exit(127);
+    struct sigaction defaults = {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    const int signals[] = {SIGPIPE, SIGINT, SIGTERM};
+    for (int signal : signals)
+        sigaction(signal, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (dup2(frames, STDIN_FILENO) < 0 || dup2(sound, kSoundFd) < 0 ||
+        (video.messages && dup2(fileno(video.messages), STDERR_FILENO) < 0))
+        _exit(127);
+    execvp(kEncoder, arguments);
+    int failure = errno;
+    ssize_t told = write(report, &failure, sizeof failure);
+    (void)told;
+    _exit(127);
+}
+
+bool StartVideoEncoder(const std::vector<FrameRange>& frames, int width, int height, std::string* reason)
+{
+    (void)frames;  // the sound comes with each frame
+    std::vector<std::string> words = EncoderArguments(kEncoder, RawSoundInput("pipe:" + std::to_string(kSoundFd)),
+                                                      width, height, video.partPath);
     std::vector<char*> arguments;
     for (std::string& word : words)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);
 
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        *reason = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
+    int picture[2], sound[2], report[2];
+    if (!MakePipe(picture, reason))
+        return false;
+    if (!MakePipe(sound, reason) || pipe2(report, O_CLOEXEC) != 0) {
+        if (reason->empty())
+            *reason = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
+        close(picture[0]);
+        close(picture[1]);
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
     // what ffmpeg says goes into an unnamed file, read back for the reason when the video fails
     video.messages = std::tmpfile();
-    if (video.messages)
-        posix_spawn_file_actions_adddup2(&actions, fileno(video.messages), STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t child = 0;
-    int failure = posix_spawnp(&child, kEncoder, &actions, &attributes, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(ends[0]);
-    if (failure != 0) {
-        close(ends[1]);
+    pid_t capture = getpid();
+    pid_t child = fork();
+    if (child == 0)
+        BecomeEncoder(capture, picture[0], sound[0], report[1], arguments.data());
+    int forkError = errno;
+    close(picture[0]);
+    close(sound[0]);
+    close(report[1]);
+    if (child < 0) {
+        close(picture[1]);
+        close(sound[1]);
+        close(report[0]);
+        *reason = std::string("ffmpeg could not be started: ") + std::strerror(forkError);
+        return false;
+    }
+    video.child = child;
+    video.pipe = picture[1];
+    video.sound = sound[1];
+    // the report pipe closes at the exec; an error number on it means ffmpeg did not start
+    int failure = 0;
+    ssize_t got;
+    do
+        got = read(report[0], &failure, sizeof failure);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof failure)) {
+        ClosePipe(&video.pipe);
+        ClosePipe(&video.sound);
+        std::string how;
+        WaitForEncoder(&how);
         if (failure == ENOENT)
             *reason = "ffmpeg was not found on PATH; it makes the video (Debian package ffmpeg)";
         else
             *reason = std::string("ffmpeg could not be started: ") + std::strerror(failure);
         return false;
     }
-    video.child = child;
-    video.pipe = ends[1];
-    fcntl(video.pipe, F_SETPIPE_SZ, kPipeBytes);
     return true;
 }
 
-bool SendVideoFrame(const unsigned char* rgb, size_t bytes, std::string* reason)
+// Writes what is left of each buffer to its pipe as ffmpeg takes it, looking at the stop request at least every
+// kStopLookMs; 0 when all is written, or the error of the write that failed (ECANCELED for a stop).
+static int WriteBoth(const unsigned char* frame, size_t frameBytes, const unsigned char* sound, size_t soundBytes)
 {
-    size_t sent = 0;
-    while (sent < bytes) {
-        ssize_t wrote = write(video.pipe, rgb + sent, bytes - sent);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote < 0) {
-            int writeError = errno;
-            close(video.pipe);
-            video.pipe = -1;
-            std::string how;
-            WaitForEncoder(&how);
-            *reason = "ffmpeg stopped before the video was complete (it " + how + "; " + std::strerror(writeError) +
-                      ")";
-            std::string said = EncoderMessage();
-            if (!said.empty())
-                *reason += ": " + said;
-            return false;
+    const unsigned char* data[2] = {frame, sound};
+    size_t left[2] = {frameBytes, soundBytes};
+    const int fds[2] = {video.pipe, video.sound};
+    while (left[0] > 0 || left[1] > 0) {
+        if (stopAsked)
+            return ECANCELED;
+        pollfd waits[2];
+        nfds_t count = 0;
+        int which[2];
+        for (int i = 0; i < 2; ++i)
+            if (left[i] > 0) {
+                waits[count] = {fds[i], POLLOUT, 0};
+                which[count++] = i;
+            }
+        int ready = poll(waits, count, kStopLookMs);
+        if (ready < 0 && errno != EINTR)
+            return errno;
+        for (nfds_t k = 0; ready > 0 && k < count; ++k) {
+            if (!waits[k].revents)
+                continue;
+            int i = which[k];
+            ssize_t wrote = write(fds[i], data[i], left[i]);
+            if (wrote < 0 && errno != EAGAIN && errno != EINTR)
+                return errno;
+            if (wrote > 0) {
+                data[i] += wrote;
+                left[i] -= static_cast<size_t>(wrote);
+            }
         }
-        sent += static_cast<size_t>(wrote);
     }
-    return true;
+    return 0;
+}
+
+bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char* sound, size_t soundBytes,
+                    std::string* reason)
+{
+    int writeError = WriteBoth(rgb, bytes, sound, soundBytes);
+    if (writeError == 0)
+        return true;
+    if (writeError == ECANCELED) {
+        *reason = "stopped";
+        return false;
+    }
+    ClosePipe(&video.pipe);
+    ClosePipe(&video.sound);
+    std::string how;
+    bool stopped = false;
+    WaitForEncoder(&how, &stopped);
+    *reason = "ffmpeg stopped before the video was complete (it " + how + "; " + std::strerror(writeError) + ")";
+    std::string said = EncoderMessage();
+    if (!said.empty())
+        *reason += ": " + said;
+    return false;
 }
 
 bool FinishVideoEncoder(std::string* reason)
 {
-    close(video.pipe);
-    video.pipe = -1;
+    ClosePipe(&video.pipe);
+    ClosePipe(&video.sound);
     std::string how;
-    bool exited = WaitForEncoder(&how);
+    bool stopped = false;
+    bool exited = WaitForEncoder(&how, &stopped);
+    if (stopped) {
+        *reason = "stopped";
+        return false;
+    }
     std::string said = EncoderMessage();
     std::string problem;
     // ffmpeg may end with status 0 after it failed to write the file's end: its words and the file itself decide
@@ -184,12 +307,11 @@ bool FinishVideoEncoder(std::string* reason)
 
 void DiscardVideo()
 {
-    if (video.pipe >= 0) {
-        close(video.pipe);
-        video.pipe = -1;
-    }
+    ClosePipe(&video.pipe);
+    ClosePipe(&video.sound);
     if (video.child > 0) {
-        kill(video.child, SIGTERM);
+        // killed, not asked: ffmpeg asked to end would first finish the file it has
+        kill(video.child, SIGKILL);
         std::string how;
         WaitForEncoder(&how);
     }

@@ -1,5 +1,9 @@
-// video_encoder_windows.cpp -- on Windows: starts ffmpeg.exe from PATH as a child (no command shell in between) and
-// feeds it frames through a pipe on its standard input.
+// video_encoder_windows.cpp -- on Windows: renders the listed frames' sound into a WAV file in a private folder,
+// starts ffmpeg.exe from PATH as a child (no command shell in between) and feeds it frames through a pipe on its
+// standard input.
+//
+// LIMITATIONS: the sound goes to ffmpeg as a whole file made before the first frame, not frame by frame; a stop is
+// looked at between the pieces of a frame, so an ffmpeg that takes nothing holds the capture until it ends.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,8 +11,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "data/data_files.h"
 #include "tools/capture/encoder_arguments.h"
 #include "tools/capture/mp4_layout.h"
+#include "tools/capture/stop_request.h"
+#include "tools/capture/temp_folder.h"
+#include "tools/capture/tune_audio.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
 #include "tools/capture/video_encoder.h"
@@ -17,13 +25,25 @@
 static const char kEncoder[] = "ffmpeg.exe";  // the encoder, looked up in the folders of PATH
 // room for a whole frame, so the next one is drawn while ffmpeg takes this one
 static const DWORD kPipeBytes = 1 << 20;
+static const DWORD kWritePiece = 1 << 16;  // a frame goes in pieces of this size, with a look at the stop between them
 
 static struct {
-    std::string finalPath;  // the video's own name
-    std::string partPath;   // the hidden file ffmpeg writes into until it has finished
-    HANDLE process;         // ffmpeg's process, null when it is not running
-    HANDLE pipe;            // our end of ffmpeg's standard input, null when closed
-} video = {"", "", nullptr, nullptr};
+    std::string finalPath;   // the video's own name
+    std::string partPath;    // the hidden file ffmpeg writes into until it has finished
+    HANDLE process;          // ffmpeg's process, null when it is not running
+    HANDLE pipe;             // our end of ffmpeg's standard input, null when closed
+    std::string tuneFolder;  // the private folder of the sound's WAV file, empty when none
+} video = {"", "", nullptr, nullptr, ""};
+
+// Removes the sound's WAV file and its folder, if they were made.
+static void RemoveTuneFolder()
+{
+    if (video.tuneFolder.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(video.tuneFolder, ignored);
+    video.tuneFolder.clear();
+}
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
@@ -91,15 +111,21 @@ static void CloseHeld(HANDLE* handle)
     *handle = nullptr;
 }
 
-// Waits for ffmpeg to end and describes how it ended; true when it exited with status 0.
-static bool WaitForEncoder(std::string* how)
+// Waits for ffmpeg to end and describes how it ended; true when it exited with status 0. With stopped given, a stop
+// asked for meanwhile ends ffmpeg at once and sets it.
+static bool WaitForEncoder(std::string* how, bool* stopped = nullptr)
 {
+    DWORD waited;
+    while ((waited = WaitForSingleObject(video.process, 100)) == WAIT_TIMEOUT)
+        if (stopped && stopAsked && !*stopped) {
+            TerminateProcess(video.process, 1);
+            *stopped = true;
+        }
     DWORD status = 1;
-    bool waited = WaitForSingleObject(video.process, INFINITE) == WAIT_OBJECT_0 &&
-                  GetExitCodeProcess(video.process, &status);
+    bool ended = waited == WAIT_OBJECT_0 && GetExitCodeProcess(video.process, &status);
     DWORD failure = GetLastError();
     CloseHeld(&video.process);
-    if (!waited) {
+    if (!ended) {
         *how = "could not be waited for: " + WindowsErrorText(failure);
         return false;
     }
@@ -107,15 +133,22 @@ static bool WaitForEncoder(std::string* how)
     return status == 0;
 }
 
-bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::string* reason)
+bool StartVideoEncoder(const std::vector<FrameRange>& frames, int width, int height, std::string* reason)
 {
     std::string program = FindOnPath(kEncoder);
     if (program.empty()) {
         *reason = "ffmpeg.exe was not found on PATH; it makes the video (the PNG files need no ffmpeg)";
         return false;
     }
+    if (!MakeTempFolder("vornazava-capture", &video.tuneFolder, reason)) {
+        *reason = "the tune: " + *reason;
+        return false;
+    }
+    std::string wavPath = (std::filesystem::path(video.tuneFolder) / "tune.wav").string();
+    if (!WriteTuneWav(kTuneFile, frames, wavPath, reason, &stopAsked))
+        return false;
     std::string commandLine;
-    for (const std::string& word : EncoderArguments("ffmpeg", wavPath, width, height, video.partPath))
+    for (const std::string& word : EncoderArguments("ffmpeg", WavSoundInput(wavPath), width, height, video.partPath))
         commandLine += (commandLine.empty() ? "" : " ") + QuoteWord(word);
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
@@ -154,12 +187,19 @@ bool StartVideoEncoder(const std::string& wavPath, int width, int height, std::s
     return true;
 }
 
-bool SendVideoFrame(const unsigned char* rgb, size_t bytes, std::string* reason)
+bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char* sound, size_t soundBytes,
+                    std::string* reason)
 {
+    (void)sound;  // ffmpeg has the whole sound in its WAV file already
+    (void)soundBytes;
     size_t sent = 0;
     while (sent < bytes) {
+        if (stopAsked) {
+            *reason = "stopped";
+            return false;
+        }
         DWORD wrote = 0;
-        DWORD piece = static_cast<DWORD>(bytes - sent < kPipeBytes ? bytes - sent : kPipeBytes);
+        DWORD piece = static_cast<DWORD>(bytes - sent < kWritePiece ? bytes - sent : kWritePiece);
         if (!WriteFile(video.pipe, rgb + sent, piece, &wrote, nullptr)) {
             DWORD writeError = GetLastError();
             CloseHeld(&video.pipe);
@@ -179,13 +219,24 @@ bool FinishVideoEncoder(std::string* reason)
     CloseHeld(&video.pipe);
     std::string how;
     std::string problem;
-    if (!WaitForEncoder(&how) || !Mp4IsComplete(video.partPath, &problem)) {
+    bool stopped = false;
+    bool exited = WaitForEncoder(&how, &stopped);
+    if (stopped) {
+        *reason = "stopped";
+        return false;
+    }
+    if (!exited || !Mp4IsComplete(video.partPath, &problem)) {
         *reason = "cannot write the video " + video.finalPath + ": ffmpeg failed (it " + how + ")";
         if (!problem.empty())
             *reason += ": the file " + problem;
         return false;
     }
     SetFileAttributesA(video.partPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::string why;
+    if (!OutputMayBeReplaced(video.finalPath, &why)) {
+        *reason = "cannot write the video " + video.finalPath + ": " + why;
+        return false;
+    }
     if (!MoveFileExA(video.partPath.c_str(), video.finalPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         *reason = "cannot write the video " + video.finalPath + ": " + WindowsErrorText(GetLastError());
         return false;
@@ -207,4 +258,5 @@ void DiscardVideo()
         DeleteFileA(video.partPath.c_str());
         video.partPath.clear();
     }
+    RemoveTuneFolder();
 }
