@@ -214,10 +214,10 @@ if [ -s "$out/reader" ]; then
     row "  the $label file's steps for its 1048576 pixels" "${steps:-?}" "" "" "" ""
   done
 fi
+
+# The capture's memory with many frames drawn between two written ones.
+bash "$here/capture_memory.sh" "$build"
 # The page's rows (when make web built it): its frame rate beside the capture's, its first frame, its size.
 bash "$here/web_figures.sh" "$build" "$build/../build-web"
 # The whole demo's rows in the page: start and first frame beside the Linux build's, the tune's cost, the zip's size.
 bash "$here/web_demo_figures.sh" "$build" "$build/../build-web"
-
-# The capture's memory with many frames drawn between two written ones.
-bash "$here/capture_memory.sh" "$build"

@@ -29,11 +29,8 @@ static void CompileGlyphList(GLuint list, const Glyph& glyph)
 static bool CompileFontLists(const FontRequest& font, DWORD first, DWORD count, DWORD listBase, std::string* problem)
 {
     std::vector<Glyph> glyphs;
-    std::string file;
-    if (!RenderGlyphs(font, first, count, &glyphs, &file)) {
-        *problem = file.empty() ? "fontconfig found no font at all" : "the font file " + file + " could not be read";
+    if (!RenderGlyphs(font, first, count, &glyphs, nullptr, problem))
         return false;
-    }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);

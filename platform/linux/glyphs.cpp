@@ -78,15 +78,16 @@ static Glyph SlotGlyph(FT_GlyphSlot slot)
 }
 
 bool RenderGlyphs(const FontRequest& font, unsigned first, unsigned count, std::vector<Glyph>* glyphs,
-                  std::string* file)
+                  std::string* file, std::string* problem)
 {
     std::string path;
     int index = 0;
     bool embolden = false;
-    if (!FindFontFile(font, &path, &index, &embolden))
+    if (!FindFontFile(font, &path, &index, &embolden)) {
+        *problem = "fontconfig found no font at all";
         return false;
-    if (file)
-        *file = path;
+    }
+    *problem = "the font file " + path + " could not be read";
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
@@ -106,6 +107,8 @@ bool RenderGlyphs(const FontRequest& font, unsigned first, unsigned count, std::
                 (*glyphs)[k] = SlotGlyph(face->glyph);
             }
             made = true;
+            if (file)
+                *file = path;
         }
         FT_Done_Face(face);
     }

@@ -16,8 +16,8 @@ struct Glyph {
     std::vector<unsigned char> bits;
 };
 
-// Renders characters first to first + count - 1 of the face that fontconfig gives for the request; false when
-// the face cannot be found, loaded or sized. A character that does not render is left empty. `file` gets the face's
-// file once fontconfig has found one (left empty when it finds none).
+// Renders characters first to first + count - 1 of the face that fontconfig gives for the request; false with the
+// problem ("fontconfig found no font at all", "the font file F could not be read") when the face cannot be found,
+// loaded or sized. A character that does not render is left empty. `file` gets the face's file.
 bool RenderGlyphs(const FontRequest& font, unsigned first, unsigned count, std::vector<Glyph>* glyphs,
-                  std::string* file);
+                  std::string* file, std::string* problem);

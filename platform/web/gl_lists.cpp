@@ -116,9 +116,9 @@ GLuint glGenLists(GLsizei range)
     if (range <= 0)
         RefuseArgument("glGenLists", "range");
     GLuint first = 1;
-    for (GLuint name = first; name - first < static_cast<GLuint>(range); ++name)
+    for (GLuint name = first; name < first + static_cast<GLuint>(range); ++name)
         if (glState.lists.count(name))
-            first = name + 1;
+            first = name + 1;  // the range starts after the list in the way
     for (GLsizei k = 0; k < range; ++k)
         glState.lists[first + k] = GlList{};
     return first;
@@ -160,7 +160,6 @@ void glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
         if (entry != glState.lists.end())
             GlDrawBitmap(entry->second);
     }
-    glBindTexture(GL_TEXTURE_2D, glState.boundTexture);
 }
 
 // Saves the list base.

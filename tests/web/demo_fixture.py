@@ -88,12 +88,7 @@ class DemoCase(unittest.TestCase):
         """Presses a key, holds it until the expression is true in the page when one is given (the program reads its
         keys between frames, and sees a key held), and releases it."""
         key, code, virtual = KEYS[name]
-        self.browser.Key(key, code, virtual, down=True)
-        try:
-            if until:
-                self.wait_for(until, timeout)
-        finally:
-            self.browser.Key(key, code, virtual, down=False)
+        self.browser.HoldKeyUntil(key, code, virtual, until or "true", timeout=timeout)
 
     def click(self, selector):
         """Clicks the middle of the element that the selector names."""

@@ -217,6 +217,14 @@ class Browser:
                                              "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
                                              "modifiers": 1 if alt else 0})
 
+    def HoldKeyUntil(self, key, code, key_code, expression, timeout=None):
+        """Holds a key down until the expression is true in the page, then lets it go; an error when it never is."""
+        self.Key(key, code, key_code)
+        try:
+            return self.WaitFor(expression, timeout=timeout)
+        finally:
+            self.Key(key, code, key_code, down=False)
+
     def HidePage(self):
         """Puts another tab in front of the page, which hides it (as a minimised window)."""
         if not self.cover:

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/win32.h"
+#include "probe_window.h"
 
 static bool quit = false;  // WM_QUIT came
 
@@ -21,23 +22,10 @@ static LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam
 
 int main()
 {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ProbeWindowProc;
-    windowClass.lpszClassName = "Probe";
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, "Probe", "probe", 0, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
-    HDC dc = GetDC(window);
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof format;
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.cColorBits = 16;
-    format.cDepthBits = 16;
-    if (!dc || ChoosePixelFormat(dc, &format) != 1 || !SetPixelFormat(dc, 1, &format))
+    HWND window = OpenProbeWindow(ProbeWindowProc);
+    if (!window)
         return 1;
-    HGLRC context = wglCreateContext(dc);
-    if (!context || !wglMakeCurrent(dc, context))
-        return 1;
+    HDC dc = wglGetCurrentDC();
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);

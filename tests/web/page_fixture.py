@@ -31,6 +31,12 @@ def CaptureFrames(frames):
     return {frame: _captured[frame] for frame in frames}
 
 
+def LitPixels(picture):
+    """The pixels of a picture brighter than a dark grey in some channel: what the scene drew on the black."""
+    width, _, rows = picture
+    return sum(1 for row in rows for x in range(0, width * 3, 3) if max(row[x:x + 3]) > 16)
+
+
 class PageTest(unittest.TestCase):
     """A test class with one served folder (FOLDER) and one headless Chromium on llvmpipe for all its tests."""
 
@@ -46,16 +52,9 @@ class PageTest(unittest.TestCase):
         cls.browser.close()
         cls.server.close()
 
-    def OpenHeldFrame(self, frame, timeout=300):
-        """Opens index.html?frame=N and waits until the page holds frame N; its canvas as png.ReadPng gives it."""
-        self.browser.Navigate(self.server.url + "index.html?frame=%d" % frame)
-        title = self.browser.WaitFor("(document.title == 'frame %d' || document.title == 'stopped') && document.title"
-                                     % frame, timeout=timeout)
-        self.assertEqual(title, "frame %d" % frame, "the page stopped: %s" % self.browser.console)
-        return png.ReadPng(self.browser.CanvasPng())
-
-    def OpenWindow(self):
-        """Opens the page, starts the demo from its start screen and answers its start question No (a window)."""
+    def OpenPacedPage(self):
+        """Opens index.html as a viewer does (a key on the start screen, N to the start question) and waits until its
+        window is open."""
         self.browser.Navigate(self.server.url + "index.html")
         self.browser.WaitFor("!!document.getElementById('vz-start')")
         for down in (True, False):
@@ -64,3 +63,16 @@ class PageTest(unittest.TestCase):
         for down in (True, False):
             self.browser.Key("n", "KeyN", 0x4E, down=down)
         self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")
+
+    def CanvasShot(self):
+        """The canvas as the page shows it, as png.ReadPng gives it."""
+        box = self.browser.Evaluate("(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())")
+        return png.ReadPng(self.browser.Screenshot(clip=box))
+
+    def OpenHeldFrame(self, frame, timeout=300):
+        """Opens index.html?frame=N and waits until the page holds frame N; its canvas as png.ReadPng gives it."""
+        self.browser.Navigate(self.server.url + "index.html?frame=%d" % frame)
+        title = self.browser.WaitFor("(document.title == 'frame %d' || document.title == 'stopped') && document.title"
+                                     % frame, timeout=timeout)
+        self.assertEqual(title, "frame %d" % frame, "the page stopped: %s" % self.browser.console)
+        return png.ReadPng(self.browser.CanvasPng())

@@ -1,6 +1,6 @@
 // refusal_probe.cpp -- a page that opens a window and context through the web's Win32 subset, draws one frame and
 // then makes the one call that its `?call=NAME` names: a call or argument the GL subset does not do, which must be
-// refused in words, not drawn as a black frame.
+// refused in words, not drawn as a black frame (or, for glGenLists, the list ranges it hands out).
 #include <emscripten.h>
 
 #include <GL/gl.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/win32.h"
+#include "probe_window.h"
 
 // The `call` parameter of the page's query, into a buffer.
 // clang-format off
@@ -23,34 +24,11 @@ static LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Opens the window and a current rendering context as the demo does; false when a step fails.
-static bool OpenContext()
-{
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ProbeWindowProc;
-    windowClass.lpszClassName = "Probe";
-    if (!RegisterClassA(&windowClass))
-        return false;
-    HWND window = CreateWindowExA(0, "Probe", "probe", 0, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
-    HDC dc = window ? GetDC(window) : nullptr;
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof format;
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.cColorBits = 16;
-    format.cDepthBits = 16;
-    format.cStencilBits = 1;
-    if (!dc || ChoosePixelFormat(dc, &format) != 1 || !SetPixelFormat(dc, 1, &format))
-        return false;
-    HGLRC context = wglCreateContext(dc);
-    return context && wglMakeCurrent(dc, context);
-}
-
 int main()
 {
     char call[64];
     ReadCallParameter(call, sizeof call);
-    if (!OpenContext()) {
+    if (!OpenProbeWindow(ProbeWindowProc)) {
         std::fprintf(stderr, "probe: no context\n");
         return 1;
     }
@@ -72,7 +50,13 @@ int main()
         gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 3, 1, GL_RGB, GL_UNSIGNED_BYTE, pixels);
     } else if (std::strcmp(call, "glVertex3f") == 0)
         glVertex3f(0, 0, 0);
-    else if (std::strcmp(call, "wglUseFontBitmapsA") == 0) {
+    else if (std::strcmp(call, "glGenLists") == 0) {
+        // ranges around lists made and deleted: each new range starts at the first gap wide enough for it
+        GLuint first = glGenLists(3), second = glGenLists(2);
+        glDeleteLists(first + 1, 1);
+        GLuint third = glGenLists(2), fourth = glGenLists(1);
+        std::printf("probe: lists %u %u %u %u\n", first, second, third, fourth);
+    } else if (std::strcmp(call, "wglUseFontBitmapsA") == 0) {
         HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
         SelectObject(wglGetCurrentDC(), font);

@@ -36,6 +36,12 @@ class RefusalTest(page_fixture.PageTest):
                 self.assertIn(words, said)
                 self.assertIn(words, "\n".join(self.browser.console))
 
+    def test_list_ranges_start_at_the_first_gap_wide_enough(self):
+        self.browser.Navigate(self.server.url + "refusal_probe.html?call=glGenLists")
+        self.browser.WaitForConsole("was not refused")
+        # 1-3 and 4-5 made, 2 deleted: a range of two does not fit in the gap at 2, one of one does
+        self.assertIn("probe: lists 1 4 6 2", self.browser.console)
+
     def test_the_probe_draws_when_nothing_is_refused(self):
         self.browser.Navigate(self.server.url + "refusal_probe.html?call=none")
         self.browser.WaitFor("document.getElementById('said') && document.title != 'stopped' && "

@@ -26,9 +26,18 @@ class SceneTest(page_fixture.PageTest):
         picture = self.OpenHeldFrame(1)
         size = self.browser.Evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]")
         self.assertEqual(size, [640, 480, 640, 480])
-        width, height, rows = picture
-        lit = sum(1 for row in rows for x in range(0, width * 3, 3) if max(row[x:x + 3]) > 16)
-        self.assertGreater(lit, width * height // 5, "the floor and the cube cover more than a fifth of the frame")
+        self.assertGreater(page_fixture.LitPixels(picture), 640 * 480 // 5,
+                           "the floor and the cube cover more than a fifth of the frame")
+        time.sleep(0.3)
+        self.assertEqual(png.ReadPng(self.browser.CanvasPng()), picture, "the frame is held")
+
+    def test_a_frame_parameter_that_is_no_frame_number_is_passed_over(self):
+        for value in ("0", "-5", "12abc", "", "10000001"):
+            with self.subTest(value=value):
+                self.browser.Navigate(self.server.url + "index.html?frame=" + value)
+                # the page runs as without the parameter: the start question is asked, the window opens
+                self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")
+                self.browser.WaitForConsole("Would You Like To Run In Fullscreen Mode?")
 
     def test_frames_are_the_capture_frames_within_the_bound(self):
         captured = page_fixture.CaptureFrames(FRAMES)
@@ -51,49 +60,30 @@ class SceneTest(page_fixture.PageTest):
                 self.assertGreater(beyond, BOUND)
 
     def test_paced_page_draws_with_the_window_title(self):
-        self.OpenWindow()
+        self.OpenPacedPage()
         # frames follow each other at the browser's animation frames: the picture changes while the page is open
-        first = self.browser.Screenshot(clip=self.browser.Evaluate(
-            "(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())"))
+        first = self.CanvasShot()
         time.sleep(0.5)
-        second = self.browser.Screenshot(clip=self.browser.Evaluate(
-            "(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())"))
-        self.assertNotEqual(first, second)
+        self.assertNotEqual(first, self.CanvasShot())
 
 
 class WindowTest(page_fixture.PageTest):
     """The window's keys as a viewer presses them in the page."""
 
-    def CanvasShot(self):
-        """The canvas as the page shows it."""
-        box = self.browser.Evaluate("(r => [r.x, r.y, r.width, r.height])(canvas.getBoundingClientRect())")
-        return png.ReadPng(self.browser.Screenshot(clip=box))
-
-    def PressF1Until(self, condition):
-        """Holds F1 until the condition is true in the page."""
-        self.browser.Key("F1", "F1", 0x70)
-        try:
-            self.browser.WaitFor(condition, timeout=20)
-        finally:
-            self.browser.Key("F1", "F1", 0x70, down=False)
-
     def test_f1_opens_the_window_again_and_the_scene_goes_on(self):
-        self.OpenWindow()
+        self.OpenPacedPage()
         # F1 goes fullscreen, and F1 again opens the window again, with a new context
-        self.PressF1Until("!!document.fullscreenElement && document.title == 'VORNA ZAVA 2006 DEMO'")
-        self.PressF1Until("!document.fullscreenElement && canvas.getBoundingClientRect().width == 640")
+        fullscreen = "!!document.fullscreenElement && document.title == 'VORNA ZAVA 2006 DEMO'"
+        windowed = "!document.fullscreenElement && canvas.getBoundingClientRect().width == 640"
+        self.browser.HoldKeyUntil("F1", "F1", 0x70, fullscreen, timeout=20)
+        self.browser.HoldKeyUntil("F1", "F1", 0x70, windowed, timeout=20)
         time.sleep(0.5)
-        width, height, rows = self.CanvasShot()
-        self.assertEqual((width, height), (640, 480))
-        lit = sum(1 for row in rows for x in range(0, width * 3, 3) if max(row[x:x + 3]) > 16)
-        self.assertGreater(lit, width * height // 5, "the new context draws the scene")
+        picture = self.CanvasShot()
+        self.assertEqual(picture[:2], (640, 480))
+        self.assertGreater(page_fixture.LitPixels(picture), 640 * 480 // 5, "the new context draws the scene")
         self.assertNotIn("stopped", self.browser.Evaluate("document.title"))
 
     def test_escape_ends_the_program_with_status_0(self):
-        self.OpenWindow()
-        self.browser.Key("Escape", "Escape", 0x1B)
-        try:
-            self.browser.WaitFor("document.title == 'ended'", timeout=20)
-        finally:
-            self.browser.Key("Escape", "Escape", 0x1B, down=False)
+        self.OpenPacedPage()
+        self.browser.HoldKeyUntil("Escape", "Escape", 0x1B, "document.title == 'ended'", timeout=20)
         self.assertIn("vornazava: ended with status 0", self.browser.Evaluate("said.textContent"))

@@ -80,9 +80,9 @@ int main(int argc, char** argv)
     }
     const FontRequest font = {static_cast<int>(height), static_cast<int>(weight), false, argv[3]};
     std::vector<Glyph> glyphs;
-    std::string file;
-    if (!RenderGlyphs(font, static_cast<unsigned>(first), static_cast<unsigned>(count), &glyphs, &file)) {
-        std::fprintf(stderr, "vornazava-glyphs: no face for \"%s\" could be found, loaded or sized\n", argv[3]);
+    std::string file, problem;
+    if (!RenderGlyphs(font, static_cast<unsigned>(first), static_cast<unsigned>(count), &glyphs, &file, &problem)) {
+        std::fprintf(stderr, "vornazava-glyphs: no glyphs of \"%s\" could be made (%s)\n", argv[3], problem.c_str());
         return 1;
     }
     const std::string header = GlyphHeader(font, first, glyphs, file);
