@@ -51,9 +51,15 @@ var VzPage = {
     e.stopImmediatePropagation();
     if (!e.repeat) VzPage.start();
   },
-  // The start screen: the demo's name and what to do; `?frame=N` (the frame captures) skips it.
+  // True when the page's query holds `frame=N` with N a whole number from 1 to 1,000,000 (the frame captures, which
+  // the program draws unasked); any other value is passed over, as the program passes it over.
+  holdsFrame: function() {
+    var value = new URLSearchParams(location.search).get('frame');
+    return value !== null && /^[0-9]{1,7}$/.test(value) && +value >= 1 && +value <= 1000000;
+  },
+  // The start screen: the demo's name and what to do; `?frame=N` skips it.
   showStart: function() {
-    if (new URLSearchParams(location.search).has('frame')) {
+    if (VzPage.holdsFrame()) {
       VzPage.start();
       return;
     }

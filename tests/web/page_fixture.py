@@ -52,14 +52,15 @@ class PageTest(unittest.TestCase):
         cls.browser.close()
         cls.server.close()
 
-    def OpenPacedPage(self):
-        """Opens index.html as a viewer does (a key on the start screen, N to the start question) and waits until its
-        window is open."""
-        self.browser.Navigate(self.server.url + "index.html")
+    def OpenPacedPage(self, query=""):
+        """Opens index.html (with the query) as a viewer does (a key on the start screen, N to the start question) and
+        waits until its window is open."""
+        self.browser.Navigate(self.server.url + "index.html" + query)
         self.browser.WaitFor("!!document.getElementById('vz-start')")
         for down in (True, False):
             self.browser.Key("a", "KeyA", 0x41, down=down)
-        self.browser.WaitFor("!!document.querySelector('.vz-box')")
+        self.browser.WaitFor("document.querySelector('.vz-box-text').textContent =="
+                             " 'Would You Like To Run In Fullscreen Mode?'")
         for down in (True, False):
             self.browser.Key("n", "KeyN", 0x4E, down=down)
         self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")

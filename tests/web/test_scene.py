@@ -34,10 +34,8 @@ class SceneTest(page_fixture.PageTest):
     def test_a_frame_parameter_that_is_no_frame_number_is_passed_over(self):
         for value in ("0", "-5", "12abc", "", "10000001"):
             with self.subTest(value=value):
-                self.browser.Navigate(self.server.url + "index.html?frame=" + value)
-                # the page runs as without the parameter: the start question is asked, the window opens
-                self.browser.WaitFor("document.title == 'VORNAZAVA2006 Demo'")
-                self.browser.WaitForConsole("Would You Like To Run In Fullscreen Mode?")
+                # the page runs as without the parameter: its start screen, the start question asked, the window
+                self.OpenPacedPage("?frame=" + value)
 
     def test_frames_are_the_capture_frames_within_the_bound(self):
         captured = page_fixture.CaptureFrames(FRAMES)
