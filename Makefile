@@ -155,7 +155,7 @@ traces: configure
 	  git status --short -- tests/traces | grep '^??' || true; fi
 
 # Runs every benchmark of the release build, the BMP reader's included, and prints one table (about a quarter of an hour).
-bench: build assets
+bench: build assets web
 	@bash bench/run-bench.sh $(BUILD)
 
 # The soak runs (frames and F1 switches), side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
@@ -297,3 +297,57 @@ fuzz:
 	@$(FUZZ_BUILD)/dib_seeds $(FUZZ_BUILD)/seeds/dib
 	ASAN_OPTIONS=quarantine_size_mb=16 $(FUZZ_BUILD)/fuzz_dib_image -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -rss_limit_mb=128 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus/dib $(FUZZ_BUILD)/seeds/dib
+
+.PHONY: deps-web web run-web test-web web-zip
+
+WEB_BUILD := build-web
+WEB_PACKAGES := $(shell grep -v '^\#' packages-web.txt)
+# emscripten's optimising link runs Debian's node, which finds acorn only here
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+deps-web: deps
+	$(call INSTALL_MISSING,$(WEB_PACKAGES))
+
+# The page: build-web/index.html, vornazava.js, vornazava.wasm and vornazava.data (the data and the caption's glyphs
+# made by the native tools), from the same shell/, scene/ and textures/ sources with Debian's emscripten.
+web: deps-web configure
+	@$(call BUILD_TARGETS,vornazava-assets vornazava-glyphs)
+	@JOBS=$(JOBS) bash tools/web/libopenmpt.sh $(WEB_BUILD)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) \
+	  -DVZ_LINUX_BUILD=$(abspath $(BUILD)) -DVZ_WEB_PAGE_DIR=$(abspath $(WEB_BUILD)) \
+	  -DVZ_WEB_LIBOPENMPT=$(abspath $(WEB_BUILD))/libopenmpt/prefix >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) -- --no-print-directory
+	@echo "Web page: $(WEB_BUILD)/index.html (make run-web serves it)"
+
+run-web: web
+	@python3 tools/web/serve.py $(WEB_BUILD)
+
+WEB_ZIP_NAME := vornazava-$(VERSION)-web
+WEB_ZIP_DIR := $(WEB_BUILD)/zip/$(WEB_ZIP_NAME)
+WEB_ZIP := $(WEB_BUILD)/$(WEB_ZIP_NAME).zip
+# The page's own files, all that a host serves.
+WEB_PAGE_FILES := index.html vornazava.js vornazava.wasm vornazava.data
+# The licences of what is linked into the page: libopenmpt's from its own build, emscripten's runtime (musl, LLVM's
+# libc++, libc++abi and compiler-rt, under the Apache licence with the LLVM exception) and the caption font's, as
+# Debian ships them.
+WEB_LICENCES := libopenmpt.txt=$(WEB_BUILD)/libopenmpt/prefix/share/doc/libopenmpt/LICENSE \
+  emscripten.txt=/usr/share/doc/emscripten/copyright Apache-2.0.txt=/usr/share/common-licenses/Apache-2.0 \
+  fonts-liberation.txt=/usr/share/doc/fonts-liberation/copyright GPL-2.txt=/usr/share/common-licenses/GPL-2
+
+# The page as a release: one folder that any static web host serves as it is (index.html at its top), with its
+# README.txt, the licence and the licences of what is linked in.
+web-zip: web
+	@rm -rf $(WEB_BUILD)/zip $(WEB_ZIP) && mkdir -p $(WEB_ZIP_DIR)/licences
+	@for f in $(WEB_PAGE_FILES); do install -m644 "$(WEB_BUILD)/$$f" "$(WEB_ZIP_DIR)/$$f" || exit 1; done
+	@sed -e 's/@VERSION@/$(VERSION)/g' data/README-web.txt >$(WEB_ZIP_DIR)/README.txt
+	@cp LICENSE $(WEB_ZIP_DIR)/LICENSE.txt
+	@$(foreach l,$(WEB_LICENCES),cp $(word 2,$(subst =, ,$(l))) $(WEB_ZIP_DIR)/licences/$(word 1,$(subst =, ,$(l))) &&) true
+	@stamp=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || date +%s)}; \
+	  find $(WEB_ZIP_DIR) -exec touch -h -d @$$stamp {} +; \
+	  cd $(WEB_BUILD)/zip && find $(WEB_ZIP_NAME) | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ ../$(notdir $(WEB_ZIP))
+	@echo "Web zip: $(WEB_ZIP)"
+
+# The page in headless Chromium on Mesa's llvmpipe (ANGLE's GL backend under a private Xvfb), beside the capture.
+test-web: web-zip
+	@$(call BUILD_TARGETS,vornazava-capture vornazava-tune-pcm)
+	@tests/with-display.sh -- python3 tests/web/run_tests.py --page $(WEB_BUILD) --linux-build $(BUILD)

@@ -83,6 +83,10 @@ step capture bash "$here/capture_figures.sh" "$build" "$pairs"
 #   bash "$here/web_figures.sh" "$build" "$pairs" >>"$web_rows" 2>>"$out/web.log"
 web_rows="$out/web_rows"
 : >"$web_rows"
+# The page's rows (when make web built it): its frame rate beside the capture's, its first frame, its size.
+bash "$here/web_figures.sh" "$build" "$build/../build-web" >>"$web_rows" 2>>"$out/web.log"
+# The whole demo's rows in the page: start and first frame beside the Linux build's, the tune's cost, the zip's size.
+bash "$here/web_demo_figures.sh" "$build" "$build/../build-web" >>"$web_rows" 2>>"$out/web.log"
 # (end of the web builds' lines)
 
 # Switch times by direction: a windowed start's odd switches go to fullscreen, a fullscreen start's to a window.

@@ -62,9 +62,18 @@ window_viewable() { local id; id=$(window_id "$1") && [ -n "$id" ] && xwininfo -
 # True when the demo has made its GL context: Mesa's driver is loaded.
 has_context() { grep -q -e swrast_dri -e libgallium -e llvmpipe "/proc/$pid/maps" 2>/dev/null; }
 
+# True when the demo ($pid) ignores the broken pipe's signal, so that a write to a server that died under it ends it
+# through the lost display's line (a demo killed by that signal ends with 141 and says nothing, now and then).
+ignores_broken_pipe() {
+  local ignored
+  ignored=$(awk '/^SigIgn:/ {print $2}' "/proc/$pid/status" 2>/dev/null) && [ -n "$ignored" ] &&
+    (((0x$ignored >> 12) & 1))
+}
+
 # Kills the display server with signal $1 and judges how the demo ($pid) ends; $2 names the case.
 kill_server_and_judge() {
   local signal=$1 name=$2 said left
+  ignores_broken_pipe || fail "$name: the demo does not ignore the broken pipe's signal"
   kill -s "$signal" "$server"
   wait_end 20 || { kill -KILL -- -"$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
   said=$(grep -v '^CRITICAL: ' "$work/err")

@@ -10,6 +10,7 @@
 #include "platform/frame_pacing.h"
 #include "platform/linux/layer.h"
 #include "platform/seam_checks.h"
+#include "platform/subset_checks.h"
 
 // The calls of this file whose failure a test may ask for.
 static const SeamCall kSeamChangeDisplaySettingsA = SeamDeclareCall("ChangeDisplaySettingsA");
@@ -23,21 +24,15 @@ static struct {
 // size), refused when the screen is smaller or the surface cannot be made; a null mode gives it back.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
+    RefuseUnknownDisplayMode(mode, flags);
     if (!mode) {
-        if (flags != 0)
-            RefuseArgument("ChangeDisplaySettingsA", "flags");
         SeamRecordRelease("ChangeDisplaySettingsA(NULL)");
         LayerGiveBackFullscreenMode();
         return DISP_CHANGE_SUCCESSFUL;
     }
-    if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA) ||
-        mode->dmFields != (DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT))
-        RefuseArgument("ChangeDisplaySettingsA", "mode fields or flags");
-    if (mode->dmBitsPerPel != 16)
-        RefuseArgument("ChangeDisplaySettingsA", "colour depth (only 16 bits per pixel)");
     if (SeamShouldFail(kSeamChangeDisplaySettingsA))
         return DISP_CHANGE_FAILED;
-    if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 || mode->dmPelsHeight > 16384)
+    if (DisplayModeSizeFits(mode) != DISP_CHANGE_SUCCESSFUL)
         return DISP_CHANGE_BADMODE;
     if (!LayerVideoReady())
         return DISP_CHANGE_FAILED;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux/layer.h"
+#include "platform/win32.h"
 
 // Puts the working directory before a relative name; the length written, or the size needed when it does not fit.
 DWORD WINAPI GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart)

@@ -22,7 +22,7 @@
 
 #include "platform/linux/layer.h"
 #include "platform/seam_checks.h"
-#include "platform/start_options.h"
+#include "platform/subset_checks.h"
 
 // How long a failed box waits for a display server that went away to close the program's own connection, in ms.
 static const int kServerGoneWait = 1000;
@@ -192,25 +192,14 @@ static bool ZenityFoundNoDisplay(bool zenityRefused)
     return !SDL_getenv("DISPLAY") && (zenityRefused || !WaylandDisplayAnswers());
 }
 
-static int startAnswer;  // the start question's answer from the command line, 0 when the viewer is asked
-
-void AnswerStartQuestion(int answer) { startAnswer = answer; }
-
 // Shows an SDL message box (Yes or OK on Return, No on Escape; the close button answers No or OK); with no display
 // the caption and text go to standard error and the first button is the answer.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & 0xF;
     const UINT icon = type & 0xF0;
-    if ((buttons != MB_OK && buttons != MB_YESNO) || (type & ~0xFFu) ||
-        (icon != 0 && icon != MB_ICONSTOP && icon != MB_ICONQUESTION && icon != MB_ICONEXCLAMATION &&
-         icon != MB_ICONINFORMATION))
-        RefuseArgument("MessageBoxA", "box type");
-    // the start question answered on the command line is not shown
-    if (startAnswer && buttons == MB_YESNO && caption && std::strcmp(caption, kStartQuestionCaption) == 0)
-        return startAnswer;
     int answer = 0;
-    if (SeamTakeBox(owner, text, caption, type, buttons == MB_YESNO ? IDYES : IDOK, &answer))
+    if (BoxAnsweredUnshown(owner, text, caption, type, &answer))
         return answer;
 
     SDL_MessageBoxButtonData choices[2];

@@ -1,5 +1,6 @@
 // startup.cpp -- the start-up code of the demo: reads the command line, then hands control to WinMain and returns its
 // result as the exit status.
+#include <csignal>
 #include <cstdio>
 
 #include "platform/linux/tool_switches.h"
@@ -24,5 +25,8 @@ int main(int argc, char** argv)
         AnswerStartQuestion(options.startAnswer);
     // a termination signal ends the demo in time whatever its display does
     LayerWantEndingDeadline();
+    // a display server that dies while the driver writes to it ends the demo through the lost display's line and
+    // status, not by the broken pipe's signal
+    std::signal(SIGPIPE, SIG_IGN);
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
 }

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+# web_speed.py -- the page's speed beside the capture's on the same renderer (Mesa's llvmpipe), measured in one run
+# with the two interleaved: frames drawn per second unpaced, page load to first frame, the page's transfer size.
+# Prints key=value lines. Run on a display (tests/with-display.sh).
+# Usage: web_speed.py PAGE_DIR LINUX_BUILD [ROUNDS]
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import devtools  # noqa: E402
+
+FIRST, LAST = 1, 1801  # the frames drawn: the rate is the 1800 frames between them over the time between them
+PAGE_FILES = ("index.html", "vornazava.js", "vornazava.wasm", "vornazava.data")
+
+
+def PageHeldAt(browser, url, frame):
+    """Milliseconds from the page's navigation to the moment it titles frame N (polled every 5 ms)."""
+    browser.Navigate(url + "index.html?frame=%d" % frame)
+    deadline = time.monotonic() + 600
+    while time.monotonic() < deadline:
+        try:
+            held = browser.Evaluate("document.title == 'frame %d' ? performance.now() : 0" % frame)
+        except devtools.DevToolsError:
+            held = 0
+        if held:
+            return held
+        time.sleep(0.005)
+    raise SystemExit("error=the page did not hold frame %d" % frame)
+
+
+def CaptureSeconds(capture, data, frame):
+    """Seconds that vornazava-capture takes to draw frames 1 to N and write frame N."""
+    with tempfile.TemporaryDirectory() as folder:
+        start = time.monotonic()
+        subprocess.run([capture, "--frames", str(frame), "--png", folder, "--data", data], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return time.monotonic() - start
+
+
+def GzippedBytes(folder):
+    """The page's files as a server would send them compressed: the sum of their gzip -9 sizes."""
+    total = 0
+    for name in PAGE_FILES:
+        with open(os.path.join(folder, name), "rb") as file:
+            total += len(gzip.compress(file.read(), 9))
+    return total
+
+
+def main():
+    page, build = sys.argv[1], sys.argv[2]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    capture = os.path.join(build, "vornazava-capture")
+    data = os.path.join(page, "cmake", "run")
+    server = devtools.PageServer(page)
+    page_fps, capture_fps, first_frame = [], [], []
+    try:
+        with devtools.Browser(angle="gl") as browser:
+            PageHeldAt(browser, server.url, FIRST)  # a first load fills the caches, as a viewer's second visit
+            for _ in range(rounds):
+                first = PageHeldAt(browser, server.url, FIRST)
+                last = PageHeldAt(browser, server.url, LAST)
+                first_frame.append(first)
+                page_fps.append((LAST - FIRST) / ((last - first) / 1000))
+                seconds = CaptureSeconds(capture, data, LAST) - CaptureSeconds(capture, data, FIRST)
+                capture_fps.append((LAST - FIRST) / seconds)
+    finally:
+        server.close()
+    page_rate, capture_rate = statistics.median(page_fps), statistics.median(capture_fps)
+    print("page_fps=%.1f" % page_rate)
+    print("capture_fps=%.1f" % capture_rate)
+    print("fps_ratio=%.2f" % (page_rate / capture_rate))
+    print("first_frame_ms=%.0f" % statistics.median(first_frame))
+    print("first_frame_max_ms=%.0f" % max(first_frame))
+    print("gzipped_bytes=%d" % GzippedBytes(page))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
