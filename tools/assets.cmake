@@ -7,8 +7,7 @@ add_executable(vornazava-assets
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/bmp_writer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/pictures.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/wav_render.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/shared/part_file.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/shared/whole_file.cpp)
+  ${VZ_TOOL_FILE_SOURCES})
 target_link_libraries(vornazava-assets PRIVATE PkgConfig::OPENMPT data_files)
 target_include_directories(vornazava-assets PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(vornazava-assets PRIVATE VZ_VERSION="${PROJECT_VERSION}")

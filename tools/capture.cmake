@@ -2,17 +2,15 @@
 # Windows through the real WGL with a static libopenmpt and stb's header-only PNG writer. What differs by system is in
 # capture/linux/ and capture/windows/, each file named as its counterpart is.
 set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp png_frame.cpp tune_audio.cpp
-    encoder_arguments.cpp mp4_layout.cpp progress.cpp temp_folder.cpp png_workers.cpp)
+    encoder_arguments.cpp mp4_layout.cpp progress.cpp png_workers.cpp)
 if(WIN32)
   list(APPEND VZ_CAPTURE_SOURCES windows/video_encoder.cpp windows/windows_error.cpp windows/temp_folder.cpp
        windows/capture_system.cpp windows/core_count.cpp stb_write.cpp)
 else()
-  list(APPEND VZ_CAPTURE_SOURCES linux/video_encoder.cpp linux/temp_folder.cpp linux/capture_system.cpp
-       linux/core_count.cpp)
+  list(APPEND VZ_CAPTURE_SOURCES linux/video_encoder.cpp linux/capture_system.cpp linux/core_count.cpp)
 endif()
 list(TRANSFORM VZ_CAPTURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/capture/)
-add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/part_file.cpp
-               ${CMAKE_CURRENT_LIST_DIR}/shared/whole_file.cpp)
+add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${VZ_TOOL_FILE_SOURCES})
 target_include_directories(vornazava-capture PRIVATE ${CMAKE_SOURCE_DIR})
 if(WIN32)
   # only stb's own folder, so that nothing else of the Linux headers reaches the cross build

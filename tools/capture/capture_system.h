@@ -1,5 +1,5 @@
-// capture_system.h -- what the capture's context asks of each system: getting it ready for a context, and its words
-// for the last failed call.
+// capture_system.h -- what the capture asks of each system: its stop signals caught, getting it ready for a context,
+// and its words for the last failed call.
 #pragma once
 
 #include <string>
@@ -9,3 +9,5 @@
 void PrepareCaptureSystem();
 // What the system said about the last failed call, or an empty text.
 std::string CaptureSystemError();
+// Has the system's requests to end (Ctrl+C, a termination) call stop, without restarting the wait they cut short.
+void CatchStopSignals(void (*stop)(int));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "capture_context.h"
+#include "capture_system.h"
 #include "data/data_files.h"
 #include "options.h"
 #include "png_frame.h"
@@ -156,17 +157,7 @@ int main(int argc, char** argv)
     bool wantPng = !options.pngFolder.empty();
 
     std::atexit(CleanUp);
-#ifdef _WIN32
-    signal(SIGINT, AskStop);  // Ctrl+C in the console
-    signal(SIGTERM, AskStop);
-#else
-    struct sigaction stop = {};
-    stop.sa_handler = AskStop;  // no SA_RESTART: a wait in hand returns at once to look at the request
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
-    signal(SIGPIPE, SIG_IGN);
-#endif
+    CatchStopSignals(AskStop);
 
     if (!EnterDataFolder(&options, &reason) || !FindDataFiles(wantVideo, &reason))
         return Fail(reason);

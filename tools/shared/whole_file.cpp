@@ -3,35 +3,23 @@
 
 #include "tools/shared/part_file.h"
 
+#include "tools/shared/system_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#ifdef _WIN32
-static int FlushToDisk(int fd) { return _commit(fd); }
-#else
-static int FlushToDisk(int fd) { return fsync(fd); }
-#endif
 static const size_t kLargestWrite = size_t(1) << 30;  // one write call at most, within what every system takes
-#ifdef _WIN32
-static const int kWriteFlags = O_WRONLY | O_TRUNC | O_BINARY;  // the part file, opened again to fill it
-#else
-static const int kWriteFlags = O_WRONLY | O_TRUNC | O_CLOEXEC;
-#endif
 
 bool CommitFileBeside(const std::string& temporary, const std::string& path, std::string* reason)
 {
     int fd = open(temporary.c_str(), O_RDWR);
-    bool flushed = fd >= 0 && FlushToDisk(fd) == 0;
+    bool flushed = fd >= 0 && FlushFileToDisk(fd) == 0;
     int flushError = errno;
     if (fd >= 0 && close(fd) != 0 && flushed) {
         flushed = false;
@@ -62,7 +50,7 @@ bool WritePartFile(const std::string& path, const void* bytes, size_t size, std:
 {
     if (!ReservePartFile(path, temporary, reason))
         return false;
-    int fd = open(temporary->c_str(), kWriteFlags);
+    int fd = open(temporary->c_str(), kRewriteFlags);
     if (fd < 0) {
         *reason = std::strerror(errno);
         std::remove(temporary->c_str());

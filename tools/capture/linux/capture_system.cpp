@@ -1,12 +1,23 @@
-// capture_system.cpp -- the capture's context on Linux: SDL's offscreen driver where there is no display, SDL's
-// words for a failed call.
+// capture_system.cpp -- the capture on Linux: SIGINT and SIGTERM caught, SDL's offscreen driver where there is no
+// display, SDL's words for a failed call.
 #include "tools/capture/capture_system.h"
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/linux/tool_switches.h"
+
+void CatchStopSignals(void (*stop)(int))
+{
+    struct sigaction caught = {};
+    caught.sa_handler = stop;  // no SA_RESTART: a wait in hand returns at once to look at the request
+    sigemptyset(&caught.sa_mask);
+    sigaction(SIGINT, &caught, nullptr);
+    sigaction(SIGTERM, &caught, nullptr);
+    signal(SIGPIPE, SIG_IGN);  // an ffmpeg that ended is seen in the write's error
+}
 
 void PrepareCaptureSystem()
 {

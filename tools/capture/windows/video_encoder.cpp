@@ -15,7 +15,7 @@
 #include "tools/capture/encoder_arguments.h"
 #include "tools/capture/mp4_layout.h"
 #include "tools/capture/stop_request.h"
-#include "tools/capture/temp_folder.h"
+#include "tools/capture/windows/temp_folder.h"
 #include "tools/capture/tune_audio.h"
 #include "tools/shared/part_file.h"
 #include "tools/shared/whole_file.h"
