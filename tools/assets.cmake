@@ -1,4 +1,5 @@
 # The asset maker: the demo's tune and texture images, written from source, and the tune's WAV rendering.
+include(${CMAKE_CURRENT_LIST_DIR}/shared/files.cmake)
 add_executable(vornazava-assets
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/mod_writer.cpp

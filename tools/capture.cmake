@@ -1,6 +1,7 @@
 # The frame capture: draws the demo's frames off-screen and writes PNG files and an MP4 video with the tune; on
 # Windows through the real WGL with a static libopenmpt and stb's header-only PNG writer. What differs by system is in
 # capture/linux/ and capture/windows/, each file named as its counterpart is.
+include(${CMAKE_CURRENT_LIST_DIR}/shared/files.cmake)
 set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp png_frame.cpp tune_audio.cpp
     encoder_arguments.cpp mp4_layout.cpp progress.cpp png_workers.cpp)
 if(WIN32)
