@@ -6,6 +6,7 @@ set -u
 build=$(cd "${1:-build}" && pwd)
 web=${2:-$build/../build-web}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/bench_lib.sh"
 [ -f "$web/index.html" ] || exit 0
 web=$(cd "$web" && pwd)
 out=$(mktemp)
@@ -13,14 +14,12 @@ trap 'rm -f "$out"' EXIT
 echo "  web ..." >&2
 "$here/../tests/with-display.sh" -- python3 "$here/web_speed.py" "$web" "$build" "${WEB_ROUNDS:-3}" >"$out" 2>&1 \
   || { echo "web_figures.sh: the page's figures failed:" >&2; tail -20 "$out" >&2; }
-value() { sed -n "s/^$1=//p" "$out" | tail -1; }
-verdict() { awk "BEGIN { exit !($1) }" && echo holds || echo MISSES; }
-row() { printf '%-54s %-16s %-16s %-18s %-12s %s\n' "$@"; }
-ratio=$(value fps_ratio)
-bytes=$(value gzipped_bytes)
-row "Page unpaced frame rate / capture's, llvmpipe" "$(value page_fps) fps" "$(value capture_fps) fps" "${ratio:-?}" \
-    ">= 0.5" "$(verdict "${ratio:-0} >= 0.5")"
-row "Page load -> first frame, Chromium on llvmpipe" "$(value first_frame_ms) ms" "" \
-    "max $(value first_frame_max_ms) ms" "" ""
-row "Page transfer size, build-web/ gzipped" "$(awk -v b="${bytes:-0}" 'BEGIN { printf "%.0f KiB", b / 1024 }')" "" \
-    "${bytes:-?} bytes" "< 1 MB" "$(verdict "${bytes:-9999999} < 1000000")"
+ratio=$(value "$out" fps_ratio)
+bytes=$(value "$out" gzipped_bytes)
+target_row "Page unpaced frame rate / the capture's on llvmpipe ($(value "$out" page_fps) / $(value "$out" capture_fps) fps)" \
+  "${ratio:-?}x" ">= 0.5x" "$(verdict "$ratio" ">=" 0.5)" "headless Chromium, ANGLE on llvmpipe, against vornazava-capture"
+report_row "Page load -> first frame, Chromium on llvmpipe" \
+  "$(value "$out" first_frame_ms) ms (max $(value "$out" first_frame_max_ms) ms)" "a warm cache"
+target_row "Page transfer size, build-web/ gzipped" \
+  "$(awk -v b="${bytes:-0}" 'BEGIN { printf "%.0f KiB", b / 1024 }') (${bytes:-?} bytes)" "< 1 MB" \
+  "$(verdict "$bytes" "<" 1000000)" "gzip -9 of each file the page loads"
