@@ -161,8 +161,12 @@ int main(int argc, char** argv)
 
     if (!EnterDataFolder(&options, &reason) || !FindDataFiles(wantVideo, &reason))
         return Fail(reason);
+    long long listed = CountFrames(options.frames);
     if (wantVideo && !ReserveVideoFile(options.videoFile, &reason))
         return Fail(reason);
+    // ffmpeg loads its libraries and opens its encoder while the context, the pictures and the tune are made ready
+    if (wantVideo && !StartVideoEncoder(options.frames, kWidth, kHeight, &reason))
+        return stopAsked ? Stop("before the first frame", wantPng, listed, wantVideo) : Fail(reason);
     if (!OpenCaptureContext(kWidth, kHeight, &reason))
         return Fail(reason);
     const GLubyte* rendererName = glGetString(GL_RENDERER);
@@ -170,11 +174,10 @@ int main(int argc, char** argv)
     if (!SetUpScene())
         return Fail(std::string("the scene could not be set up (the sparkle image ") + kSparklePicture +
                     " did not load)");
-    long long listed = CountFrames(options.frames);
     if (stopAsked)
         return Stop("before the first frame", wantPng, listed, wantVideo);
-    if (wantVideo && (!OpenTune(kTuneFile, &reason) || !StartVideoEncoder(options.frames, kWidth, kHeight, &reason)))
-        return stopAsked ? Stop("before the first frame", wantPng, listed, wantVideo) : Fail(reason);
+    if (wantVideo && !OpenTune(kTuneFile, &reason))
+        return Fail(reason);
     if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
         return Fail(reason);
 
