@@ -464,6 +464,50 @@ TEST_F(Capture, VideoOfAShortRangeHasItsFramesRateAndSound)
     fs::remove_all(out);
 }
 
+// What the video's ffmpeg is sent is what the one-thread PNG path draws and what the tune's WAV file holds: each
+// listed frame's picture and sound, in the frames' order, whatever the renderer's threads and the hand-off do.
+TEST_F(Capture, TheVideosFfmpegIsSentThePngPathsFramesAndTheirSoundInOrder)
+{
+    const std::string frames = "1-3,1000-1002";
+    fs::path out = MakeFolder("sent");
+    fs::path png = out / "png";
+    Finished drawn = RunProgram({kCapture, "--frames", frames, "--png", png.string()}, data,
+                                {{"VORNAZAVA_CAPTURE_THREADS", "1"}});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    // ffmpeg itself, with a copy kept of its standard input and of its descriptor 3
+    fs::path tools = MakeFolder("sent-tools");
+    std::ofstream(tools / "ffmpeg") << "#!/bin/bash\ntee " << (out / "frames.raw").string()
+                                    << " | /usr/bin/ffmpeg \"$@\" 3< <(tee " << (out / "sound.raw").string()
+                                    << " <&3)\n";
+    fs::permissions(tools / "ffmpeg", fs::perms::owner_all);
+    std::string path = tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    Finished run = RunProgram({kCapture, "--frames", frames, "--video", (out / "v.mp4").string()}, data,
+                              {{"PATH", path.c_str()}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(out / "v.mp4"));
+
+    const std::vector<int> listed = {1, 2, 3, 1000, 1001, 1002};
+    const size_t frameBytes = static_cast<size_t>(kWidth) * kHeight * 3;
+    const std::string sent = ReadFile(out / "frames.raw");
+    ASSERT_EQ(sent.size(), listed.size() * frameBytes);
+    for (size_t index = 0; index < listed.size(); ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", listed[index]);
+        std::vector<unsigned char> expected = LoadPng(png / name);
+        std::vector<unsigned char> got(sent.begin() + static_cast<std::ptrdiff_t>(index * frameBytes),
+                                       sent.begin() + static_cast<std::ptrdiff_t>((index + 1) * frameBytes));
+        EXPECT_EQ(CompareFrames(expected, got), "") << "the picture sent as frame " << listed[index];
+    }
+    std::string reason;
+    ASSERT_TRUE(
+        WriteTuneWav((data / kTuneFile).string(), {{1, 3}, {1000, 1002}}, (out / "sound.wav").string(), &reason))
+        << reason;
+    EXPECT_TRUE(ReadFile(out / "sound.raw") == ReadFile(out / "sound.wav").substr(44))
+        << "the sound sent is not the listed frames' own, in their order";
+    fs::remove_all(out);
+    fs::remove_all(tools);
+}
+
 // The sound of the listed frames is exactly 735 sample frames each, frame n's being the tune's sample frames (n-1)*735
 // up to n*735: the capture's WAV against the tune rendered in one piece with the demo's settings. A drift of a
 // single sample frame anywhere before a listed frame shows in every sample of it.

@@ -6,9 +6,10 @@ set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp p
     encoder_arguments.cpp mp4_layout.cpp progress.cpp png_workers.cpp)
 if(WIN32)
   list(APPEND VZ_CAPTURE_SOURCES windows/video_encoder.cpp windows/windows_error.cpp windows/temp_folder.cpp
-       windows/capture_system.cpp windows/core_count.cpp stb_write.cpp)
+       windows/capture_system.cpp windows/core_count.cpp windows/renderer_threads.cpp stb_write.cpp)
 else()
-  list(APPEND VZ_CAPTURE_SOURCES linux/video_encoder.cpp linux/capture_system.cpp linux/core_count.cpp)
+  list(APPEND VZ_CAPTURE_SOURCES linux/video_encoder.cpp linux/capture_system.cpp linux/core_count.cpp
+       linux/renderer_threads.cpp)
 endif()
 list(TRANSFORM VZ_CAPTURE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/capture/)
 add_executable(vornazava-capture ${VZ_CAPTURE_SOURCES} ${VZ_TOOL_FILE_SOURCES})

@@ -21,6 +21,7 @@
 #include "png_frame.h"
 #include "png_workers.h"
 #include "progress.h"
+#include "renderer_threads.h"
 #include "scene/frame.h"
 #include "scene/setup.h"
 #include "stop_request.h"
@@ -167,6 +168,8 @@ int main(int argc, char** argv)
     // ffmpeg loads its libraries and opens its encoder while the context, the pictures and the tune are made ready
     if (wantVideo && !StartVideoEncoder(options.frames, kWidth, kHeight, &reason))
         return stopAsked ? Stop("before the first frame", wantPng, listed, wantVideo) : Fail(reason);
+    if (wantVideo)
+        LeaveCoresToEncoder();
     if (!OpenCaptureContext(kWidth, kHeight, &reason))
         return Fail(reason);
     const GLubyte* rendererName = glGetString(GL_RENDERER);
