@@ -181,7 +181,7 @@ target_row "--video speed / ffmpeg alone on the same frames from a pipe ($cm / $
     "all $(nproc) cores" "ratios of ffmpeg's time to the capture's" "$(loads capture)")"
 
 read -r m lo hi n < <(values "$out/capture" video_one_frame_s | summary)
-report_row "  of which a one-frame video takes (start-up, the tune's file, ffmpeg's start and end)" \
+report_row "  a one-frame video, what every video costs (start-up, the scene, the tune's start, ffmpeg's start and end)" \
   "$(shown "$m" "$lo" "$hi" " s")" "$n runs, one after each pair"
 
 # The capture's memory with many frames drawn between two written ones.
