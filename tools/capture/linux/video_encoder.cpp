@@ -1,18 +1,22 @@
 // video_encoder.cpp -- runs ffmpeg as a child with an argument vector and feeds it frames on its standard input and
-// their sound on a second pipe, as they are drawn.
+// their sound on a second pipe from a writer thread, a few frames behind the drawing.
 #include "tools/capture/video_encoder.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +30,7 @@ static const char kEncoder[] = "ffmpeg";  // the encoder, looked up on PATH
 static const int kSoundFd = 3;            // ffmpeg's descriptor for the sound ("pipe:3")
 static const int kPipeBytes = 1 << 20;  // room for a whole frame, so the next one is drawn while ffmpeg takes this one
 static const int kStopLookMs = 100;     // how often a wait on ffmpeg looks at the stop request
+static const size_t kFramesQueued = 3;  // drawn and not yet written: the next frame is drawn while ffmpeg takes these
 
 static struct {
     std::string finalPath;  // the video's own name
@@ -35,6 +40,28 @@ static struct {
     int sound;              // our end of ffmpeg's sound pipe, -1 when closed
     std::FILE* messages;    // ffmpeg's standard error, an unnamed temporary file; null when none
 } video = {"", "", 0, -1, -1, nullptr};
+
+// One frame handed over: its picture and its sound.
+struct QueuedFrame {
+    std::vector<unsigned char> picture;
+    std::vector<unsigned char> sound;
+};
+
+static struct {
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;  // a frame was handed over or written, or the writer ended
+    pthread_t thread;                                   // the writer, while running is set
+    bool running = false;                               // the writer was started and not yet joined
+    std::deque<QueuedFrame> waiting;                    // handed over, not yet written, in the frames' order
+    std::vector<QueuedFrame> spare;                     // buffers of written frames, for the next ones
+    bool ending = false;                                // no frame comes after those waiting
+    bool finished = false;                              // the writer has ended: all written, or error set
+    long long handedOver = 0;                           // frames handed over since the writer started
+    int error = 0;                                      // the error of the write that failed, 0 while none
+    std::atomic<bool> quit{false};                      // the writer gives up at once, whatever is waiting
+} writer;
+
+static bool StartWriter(std::string* reason);
 
 bool ReserveVideoFile(const std::string& path, std::string* reason)
 {
@@ -211,7 +238,7 @@ bool StartVideoEncoder(const std::vector<FrameRange>& frames, int width, int hei
             *reason = std::string("ffmpeg could not be started: ") + std::strerror(failure);
         return false;
     }
-    return true;
+    return StartWriter(reason);
 }
 
 // Writes what is left of each buffer to its pipe as ffmpeg takes it, looking at the stop request at least every
@@ -222,7 +249,7 @@ static int WriteBoth(const unsigned char* frame, size_t frameBytes, const unsign
     size_t left[2] = {frameBytes, soundBytes};
     const int fds[2] = {video.pipe, video.sound};
     while (left[0] > 0 || left[1] > 0) {
-        if (stopAsked)
+        if (stopAsked || writer.quit)
             return ECANCELED;
         pollfd waits[2];
         nfds_t count = 0;
@@ -251,30 +278,161 @@ static int WriteBoth(const unsigned char* frame, size_t frameBytes, const unsign
     return 0;
 }
 
-bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char* sound, size_t soundBytes,
-                    std::string* reason)
+// The writer thread: writes the frames handed over to ffmpeg in their order until none is left after the last, a
+// write fails or it is told to quit.
+static void* WriteFrames(void*)
 {
-    int writeError = WriteBoth(rgb, bytes, sound, soundBytes);
-    if (writeError == 0)
-        return true;
-    if (writeError == ECANCELED) {
-        *reason = "stopped";
+    pthread_mutex_lock(&writer.lock);
+    for (;;) {
+        while (writer.waiting.empty() && !writer.ending && !writer.quit)
+            pthread_cond_wait(&writer.changed, &writer.lock);
+        if (writer.waiting.empty() || writer.quit)
+            break;
+        // only this thread takes frames off the queue, so the front stays in place while it is written
+        QueuedFrame& frame = writer.waiting.front();
+        pthread_mutex_unlock(&writer.lock);
+        int error = WriteBoth(frame.picture.data(), frame.picture.size(), frame.sound.data(), frame.sound.size());
+        pthread_mutex_lock(&writer.lock);
+        writer.spare.push_back(std::move(writer.waiting.front()));
+        writer.waiting.pop_front();
+        pthread_cond_broadcast(&writer.changed);
+        if (error) {
+            writer.error = error;
+            break;
+        }
+    }
+    writer.finished = true;
+    pthread_cond_broadcast(&writer.changed);
+    pthread_mutex_unlock(&writer.lock);
+    return nullptr;
+}
+
+// Starts the writer thread with the stop signals blocked in it, so that they reach the drawing thread; false when
+// it cannot be started.
+static bool StartWriter(std::string* reason)
+{
+    writer.waiting.clear();
+    writer.ending = writer.finished = false;
+    writer.handedOver = 0;
+    writer.error = 0;
+    writer.quit = false;
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    int error = pthread_create(&writer.thread, nullptr, WriteFrames, nullptr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (error != 0) {
+        *reason = std::string("the thread that hands the frames to ffmpeg could not be started: ") +
+                  std::strerror(error);
         return false;
     }
+    writer.running = true;
+    return true;
+}
+
+// Ends the writer thread at once, whatever it has in hand, and waits for it; harmless when it is not running.
+static void StopWriter()
+{
+    if (!writer.running)
+        return;
+    pthread_mutex_lock(&writer.lock);
+    writer.quit = true;
+    pthread_cond_broadcast(&writer.changed);
+    pthread_mutex_unlock(&writer.lock);
+    pthread_join(writer.thread, nullptr);
+    writer.running = false;
+    writer.waiting.clear();
+}
+
+// Waits, with the writer's lock held, until the condition holds, the writer has ended or a stop is asked for,
+// looking at the stop request at least every kStopLookMs; false when it ended for a stop.
+template <typename Condition> static bool WaitForWriter(Condition condition)
+{
+    while (!condition() && !writer.finished && !stopAsked) {
+        timespec until;
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_nsec += kStopLookMs * 1000000L;
+        until.tv_sec += until.tv_nsec / 1000000000L;
+        until.tv_nsec %= 1000000000L;
+        pthread_cond_timedwait(&writer.changed, &writer.lock, &until);
+    }
+    return !stopAsked;
+}
+
+// The reason of a video that ffmpeg cut short, the writer's error given: how ffmpeg ended, and what it said.
+static std::string EncoderStopped(int writeError)
+{
+    StopWriter();
     ClosePipe(&video.pipe);
     ClosePipe(&video.sound);
     std::string how;
     bool stopped = false;
     WaitForEncoder(&how, &stopped);
-    *reason = "ffmpeg stopped before the video was complete (it " + how + "; " + std::strerror(writeError) + ")";
+    std::string reason = "ffmpeg stopped before the video was complete (it " + how + "; " + std::strerror(writeError) +
+                         ")";
     std::string said = EncoderMessage();
     if (!said.empty())
-        *reason += ": " + said;
-    return false;
+        reason += ": " + said;
+    return reason;
+}
+
+// The writer's end, with its lock held: 0 while it goes on, else the error of the write that ended it.
+static int WriterError() { return !writer.finished ? 0 : writer.error ? writer.error : EPIPE; }
+
+// True, with the reason, when a wait on the writer was cut short by a stop or the writer ended with an error.
+static bool HandOffFailed(bool asked, int writeError, std::string* reason)
+{
+    if (!asked || writeError == ECANCELED)
+        *reason = "stopped";
+    else if (writeError != 0)
+        *reason = EncoderStopped(writeError);
+    return !asked || writeError != 0;
+}
+
+bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char* sound, size_t soundBytes,
+                    std::string* reason)
+{
+    pthread_mutex_lock(&writer.lock);
+    bool asked = WaitForWriter([] { return writer.waiting.size() < kFramesQueued; });
+    int writeError = WriterError();
+    QueuedFrame frame;
+    if (asked && !writeError && !writer.spare.empty()) {
+        frame = std::move(writer.spare.back());
+        writer.spare.pop_back();
+    }
+    pthread_mutex_unlock(&writer.lock);
+    if (HandOffFailed(asked, writeError, reason))
+        return false;
+    // copied outside the lock, into a buffer of an earlier frame, while the writer goes on
+    frame.picture.assign(rgb, rgb + bytes);
+    frame.sound.assign(sound, sound + soundBytes);
+    pthread_mutex_lock(&writer.lock);
+    writer.waiting.push_back(std::move(frame));
+    pthread_cond_broadcast(&writer.changed);
+    // the first frame is written before the drawing goes on, so that an ffmpeg that ended at its start is reported
+    // before any frame is counted as done
+    if (++writer.handedOver == 1) {
+        asked = WaitForWriter([] { return writer.waiting.empty(); });
+        writeError = WriterError();
+    }
+    pthread_mutex_unlock(&writer.lock);
+    return !HandOffFailed(asked, writeError, reason);
 }
 
 bool FinishVideoEncoder(std::string* reason)
 {
+    // the frames in hand go to ffmpeg first
+    pthread_mutex_lock(&writer.lock);
+    writer.ending = true;
+    pthread_cond_broadcast(&writer.changed);
+    bool asked = WaitForWriter([] { return false; });
+    int writeError = writer.error;
+    pthread_mutex_unlock(&writer.lock);
+    if (HandOffFailed(asked, writeError, reason))
+        return false;
+    StopWriter();
     ClosePipe(&video.pipe);
     ClosePipe(&video.sound);
     std::string how;
@@ -307,11 +465,13 @@ bool FinishVideoEncoder(std::string* reason)
 
 void DiscardVideo()
 {
+    // killed, not asked: ffmpeg asked to end would first finish the file it has; the writer's wait ends with it
+    if (video.child > 0)
+        kill(video.child, SIGKILL);
+    StopWriter();
     ClosePipe(&video.pipe);
     ClosePipe(&video.sound);
     if (video.child > 0) {
-        // killed, not asked: ffmpeg asked to end would first finish the file it has
-        kill(video.child, SIGKILL);
         std::string how;
         WaitForEncoder(&how);
     }
