@@ -607,8 +607,13 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
     fs::path fakeTools = MakeFolder("fake-tools");
     std::ofstream(fakeTools / "ffmpeg") << "#!/bin/sh\nexit 3\n";
     fs::permissions(fakeTools / "ffmpeg", fs::perms::owner_all);
+    // one that takes the first four frames and then gives up, while frames wait to be written
+    fs::path laterTools = MakeFolder("fake-tools-later");
+    std::ofstream(laterTools / "ffmpeg") << "#!/bin/sh\n/usr/bin/head -c 3686400 >/dev/null\nexit 3\n";
+    fs::permissions(laterTools / "ffmpeg", fs::perms::owner_all);
     std::ofstream(out / "a-file") << "not a folder\n";
     const std::string fakePath = fakeTools.string();
+    const std::string laterPath = laterTools.string();
     const std::vector<const char*> all(std::begin(kDataFiles), std::end(kDataFiles));
     const std::vector<const char*> imagesOnly(all.begin() + 1, all.end());
     const FailureCase cases[] = {
@@ -622,6 +627,12 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
          {"--frames", "1-100", "--video", "{out}/v.mp4"},
          all,
          {{"PATH", fakePath.c_str()}},
+         1,
+         "ffmpeg stopped before the video was complete (it exited with status 3"},
+        {"ffmpeg stops after a few frames",
+         {"--frames", "1-100", "--video", "{out}/v.mp4"},
+         all,
+         {{"PATH", laterPath.c_str()}},
          1,
          "ffmpeg stopped before the video was complete (it exited with status 3"},
         {"video under a file",
@@ -697,8 +708,11 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
         changes["TMPDIR"] = scratch.c_str();
         Finished run = RunProgram(CaptureWords(c.arguments, "{out}", out), folder, changes);
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.rfind("vornazava-capture: ", 0), 0u) << run.err;
+        // the line that says it is in the tool's name (progress lines of the frames done may come before it)
+        const size_t said = run.err.find(c.message);
+        ASSERT_NE(said, std::string::npos) << run.err;
+        const size_t line = run.err.rfind('\n', said);
+        EXPECT_EQ(run.err.compare(line == std::string::npos ? 0 : line + 1, 19, "vornazava-capture: "), 0) << run.err;
         EXPECT_EQ(FileNames(out), std::vector<std::string>{"a-file"}) << "a failed run leaves no file";
         EXPECT_EQ(FileNames(scratch), std::vector<std::string>{}) << "nor a temporary one";
         fs::remove_all(folder);
@@ -706,6 +720,7 @@ TEST_F(Capture, EachFailureSaysWhatWentWrongAndLeavesNothing)
     fs::remove_all(out);
     fs::remove_all(scratch);
     fs::remove_all(fakeTools);
+    fs::remove_all(laterTools);
 }
 
 // What stands at an output's name before a tool runs: it must still be there, as it was, after the tool refused it.
