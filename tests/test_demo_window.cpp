@@ -375,17 +375,25 @@ const char kWindowedQuestion[] =
     "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?";
 
 // A driver that cannot make the 640 x 480 picture refuses the fullscreen mode itself, so the viewer is asked about a
-// window, instead of the opening failing later when the context is made current.
+// window, instead of the opening failing later when the context is made current; also after a window's context has
+// tried the picture's formats and been refused.
 TEST_F(DemoWindowTest, ASurfaceThatCannotBeMadeIsARefusedMode)
 {
     struct Case {
         int answer;
         bool opens;
+        bool windowFirst;  // a window is opened and closed before
     };
-    for (Case test : {Case{IDYES, true}, Case{IDNO, false}}) {
+    // the window first, while nothing in the process has tried the formats yet
+    for (Case test : {Case{IDNO, false, true}, Case{IDYES, true, false}, Case{IDNO, false, false}}) {
         SCOPED_TRACE(test.answer);
+        SCOPED_TRACE(test.windowFirst ? "after a window" : "first opening");
         SeamReset();
         SeamFailCall("glCheckFramebufferStatus");
+        if (test.windowFirst) {
+            ASSERT_TRUE(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, false));
+            CloseDemoWindow();
+        }
         SeamScriptBoxAnswers({test.answer, IDOK});
         EXPECT_EQ(OpenDemoWindow("VORNAZAVA2006 Demo", 640, 480, 16, true), test.opens);
         ASSERT_FALSE(SeamBoxes().empty());

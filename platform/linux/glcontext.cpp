@@ -123,12 +123,14 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context)
     return TRUE;
 }
 
-// Deletes the context, making no context current first when it was current.
+// Deletes the context, making no context current first when it was current; the first one of a normal window to go
+// finds out once whether the driver can make the fullscreen picture, for a switch to fullscreen that may follow.
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
     SeamRecordRelease("wglDeleteContext");
     if (!context || SeamShouldFail(kSeamWglDeleteContext))
         return FALSE;
+    LayerCheckSurfaceFormats(context);
     if (gl.current == context) {
         SDL_GL_MakeCurrent(context->window->native, nullptr);
         gl.current = nullptr;

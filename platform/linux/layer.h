@@ -99,6 +99,11 @@ bool LayerTakeMessage(MSG* message);
 // Holds the fullscreen mode (windows made from now on cover the screen and draw at the mode's size) when the driver
 // can make its off-screen surface; false, with nothing held, when it cannot.
 bool LayerHoldFullscreenMode(int width, int height);
+// With a normal window's context that is about to be deleted (whatever it makes there, the program never sees): once
+// in the process, makes a small off-screen surface of the fullscreen picture's formats in it and gives it back, so that
+// a fullscreen mode within the driver's size limits is known to be made without a hidden context of its own. The
+// context current before is current again after.
+void LayerCheckSurfaceFormats(HGLRC context);
 // Gives the fullscreen mode back and puts every fullscreen window back to a normal window.
 void LayerGiveBackFullscreenMode();
 // True while the fullscreen mode is held; gives its size.

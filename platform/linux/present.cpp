@@ -4,9 +4,13 @@
 // LIMITATIONS: the monitor's mode is never switched. A window made while the mode is held draws into an off-screen
 // surface of the mode's size (5-6-5 colour where the driver offers it, packed 24/8 depth and stencil) that the buffer
 // swap draws onto the screen as one textured quad, scaled with black bars, once the window covers the screen (or has
-// waited two seconds for it).
+// waited two seconds for it). Whether the driver can make that surface is told by its formats, tried once on a small
+// surface, and by its size limits: a driver that has the formats and the sizes but not the memory fails the opening
+// when the window's context is made current, not the mode.
 #include <SDL.h>
 #include <SDL_opengl.h>
+
+#include <algorithm>
 
 #include "platform/linux/layer.h"
 #include "platform/seam_checks.h"
@@ -15,11 +19,12 @@
 static const SeamCall kSeamGlCheckFramebufferStatus = SeamDeclareCall("glCheckFramebufferStatus");
 
 static struct {
-    bool modeHeld;   // ChangeDisplaySettingsA holds the fullscreen mode
-    int modeWidth;   // its width in pixels
-    int modeHeight;  // its height in pixels
-    int madeWidth;   // the size whose surface the driver has made once, so that it is not tried again
-    int madeHeight;
+    bool modeHeld;        // ChangeDisplaySettingsA holds the fullscreen mode
+    int modeWidth;        // its width in pixels
+    int modeHeight;       // its height in pixels
+    int madeWidth;        // the largest surface the driver is known to make (one it made, or its size limits once a
+    int madeHeight;       // surface of the picture's formats was made): a mode no larger needs no check of its own
+    bool formatsChecked;  // a window's fresh context has tried the picture's formats
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
@@ -123,11 +128,41 @@ static bool MakeSurface(HGLRC context, int width, int height)
     return false;
 }
 
+// The largest surface that the current context's driver takes: its limits on a texture's, a renderbuffer's and a
+// viewport's sides.
+static void ReadSurfaceLimits(int* width, int* height)
+{
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    *width = std::min({texture, renderbuffer, viewport[0]});
+    *height = std::min({texture, renderbuffer, viewport[1]});
+}
+
+// In the current context: tries the picture's formats on a small surface (the formats are what a driver may refuse)
+// and, when it is made, takes the driver's size limits as the largest surface it makes.
+static void LearnSurfaceSizes()
+{
+    const int kTrySide = 16;
+    HGLRC__ check = {};
+    if (!MakeSurface(&check, kTrySide, kTrySide))
+        return;
+    DeleteSurface(&check);
+    int width = 0, height = 0;
+    ReadSurfaceLimits(&width, &height);
+    present.madeWidth = std::max(present.madeWidth, width);
+    present.madeHeight = std::max(present.madeHeight, height);
+}
+
+// True when the driver is known to make the off-screen surface of a mode of this size.
+static bool KnownToBeMade(int width, int height) { return width <= present.madeWidth && height <= present.madeHeight; }
+
 // True when the driver can make the off-screen surface of a mode of this size: tried in a hidden window and context
-// of its own until it has once been made (the context current on entry is current again on return).
+// of its own unless it is known already (the context current on entry is current again on return).
 static bool SurfaceCanBeMade(int width, int height)
 {
-    if (width == present.madeWidth && height == present.madeHeight)
+    if (KnownToBeMade(width, height))
         return true;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
@@ -135,20 +170,28 @@ static bool SurfaceCanBeMade(int width, int height)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_Window* native = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext made = native ? SDL_GL_CreateContext(native) : nullptr;
-    HGLRC__ probe = {};
-    bool surfaceMade = made && SDL_GL_MakeCurrent(native, made) == 0 && MakeSurface(&probe, width, height);
-    if (surfaceMade)
-        DeleteSurface(&probe);
+    if (made && SDL_GL_MakeCurrent(native, made) == 0)
+        LearnSurfaceSizes();
     if (made)
         SDL_GL_DeleteContext(made);
     if (native)
         SDL_DestroyWindow(native);
     SDL_GL_MakeCurrent(previousWindow, previous);
-    if (surfaceMade) {
-        present.madeWidth = width;
-        present.madeHeight = height;
-    }
-    return surfaceMade;
+    return KnownToBeMade(width, height);
+}
+
+void LayerCheckSurfaceFormats(HGLRC context)
+{
+    HWND window = context->window;
+    if (present.formatsChecked || present.madeWidth > 0 || !LayerIsLiveWindow(window) || window->fullscreen ||
+        !window->native)
+        return;
+    present.formatsChecked = true;
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    if (SDL_GL_MakeCurrent(window->native, context->gl) == 0)
+        LearnSurfaceSizes();
+    SDL_GL_MakeCurrent(previousWindow, previous);
 }
 
 bool LayerHoldFullscreenMode(int width, int height)
