@@ -168,7 +168,9 @@ int main(int argc, char** argv)
     // ffmpeg loads its libraries and opens its encoder while the context, the pictures and the tune are made ready
     if (wantVideo && !StartVideoEncoder(options.frames, kWidth, kHeight, &reason))
         return stopAsked ? Stop("before the first frame", wantPng, listed, wantVideo) : Fail(reason);
-    if (wantVideo)
+    // the PNG workers, like ffmpeg, need the cores that the renderer's own threads would take
+    int pngThreads = wantPng ? PngThreadCount() : 0;
+    if (wantVideo || pngThreads > 1)
         LeaveCoresToEncoder();
     if (!OpenCaptureContext(kWidth, kHeight, &reason))
         return Fail(reason);
@@ -196,7 +198,7 @@ int main(int argc, char** argv)
                     std::to_string(listed) + " PNG files were written, each one whole)");
     };
     if (wantPng)
-        StartPngWorkers(PngThreadCount());
+        StartPngWorkers(pngThreads);
     auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= last; ++frame) {
         if (stopAsked)
