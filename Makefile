@@ -155,7 +155,7 @@ traces: configure
 	  git status --short -- tests/traces | grep '^??' || true; fi
 
 # Runs every benchmark of the release build, the BMP reader's included, and prints one table (about a quarter of an hour).
-bench: build assets web
+bench: build assets web-zip
 	@bash bench/run-bench.sh $(BUILD)
 
 # The soak runs (frames and F1 switches), side by side (minutes); SOAK_FRAMES and SOAK_SWITCHES make them longer.
