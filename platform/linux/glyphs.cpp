@@ -7,10 +7,29 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <cstdlib>
+
+// fontconfig's configuration and font list, read once and kept: reading them takes about 5 ms, and every window the
+// demo opens (each F1) asks for its font again. They are read again when FONTCONFIG_FILE names another file.
+static FcConfig* FontConfig()
+{
+    static FcConfig* config = nullptr;
+    static std::string readFrom;
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    std::string file = named ? named : "";
+    if (!config || file != readFrom) {
+        if (config)
+            FcConfigDestroy(config);
+        config = FcInitLoadConfigAndFonts();
+        readFrom = file;
+    }
+    return config;
+}
+
 // The font file that fontconfig gives for a request: its path, face index and whether it must be emboldened.
 static bool FindFontFile(const FontRequest& font, std::string* path, int* index, bool* embolden)
 {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = FontConfig();
     if (!config)
         return false;
     FcPattern* pattern = FcPatternCreate();
@@ -37,7 +56,6 @@ static bool FindFontFile(const FontRequest& font, std::string* path, int* index,
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return found;
 }
 
