@@ -871,11 +871,10 @@ TEST_F(Capture, ManyFramesDrawnBetweenTwoWrittenOnesKeepMemorySmall)
     // Under the address sanitizer freed memory is held back (256 MB by default) to catch late uses: that memory is
     // the sanitizer's, not the capture's, so it holds none back here.
     EnvChanges changes;
-    std::string sanitizer = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") + std::string(":") : "";
-    if (!sanitizer.empty()) {
-        sanitizer += "quarantine_size_mb=0";
-        changes["ASAN_OPTIONS"] = sanitizer.c_str();
-    }
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string withoutHold = sanitizer ? std::string(sanitizer) + ":quarantine_size_mb=0" : "";
+    if (sanitizer)
+        changes["ASAN_OPTIONS"] = withoutHold.c_str();
     Finished run = RunProgram({kCapture, "--frames", "3000", "--png", out.string()}, data, changes);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(out / "frame-003000.png"));
