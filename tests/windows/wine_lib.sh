@@ -11,17 +11,29 @@ wine_script() {
   at_exit wine_stop_prefix
 }
 
-# Makes a fresh prefix in $1 (inside the build folder) and a private home in $work; sets WINEPREFIX and HOME.
+# Makes a fresh prefix in $1 (inside the build folder) and a private home in $work; sets WINEPREFIX and HOME. Wine's
+# first boot of a prefix was seen to give up half way ("ShellExecuteEx failed: Internal error") while other
+# prefixes booted beside it: such a prefix is made again from nothing, once.
 wine_fresh_prefix() {
   export WINEPREFIX=$1 HOME=$work/home WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX" "$HOME"
+  mkdir -p "$HOME"
   audio=$HOME/audio.raw
   printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$audio" >"$HOME/.asoundrc"
-  local started=$SECONDS
-  wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; return 1; }
-  wineserver -w
-  echo "note: fresh Wine prefix made in $((SECONDS - started)) s"
+  local started=$SECONDS try
+  for try in 1 2; do
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    if wineboot -i >"$work/wineboot.log" 2>&1; then
+      wineserver -w
+      echo "note: fresh Wine prefix made in $((SECONDS - started)) s"
+      return 0
+    fi
+    cat "$work/wineboot.log"
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+    [ "$try" = 1 ] && echo "note: Wine could not finish the prefix; it is made again"
+  done
+  return 1
 }
 
 # Makes the fresh prefix as wine_fresh_prefix does; without one the script fails at once with its counts.
