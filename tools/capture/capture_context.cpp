@@ -2,6 +2,7 @@
 #include "capture_context.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,10 @@
 
 static const char kClassName[] = "VornazavaCapture";  // the hidden window's class
 static const int kColorBits = 16;                     // the colour depth the demo asks for at every opening
+// Alpha bits asked for beside the demo's colour: with them the back buffer keeps its pixels as the read takes them
+// (blue, green, red and alpha bytes), so reading a frame is a plain copy and not a conversion of every pixel. The
+// scene never blends with the alpha already drawn, so the picture is the demo's.
+static const int kAlphaBits = 8;
 
 static struct {
     HINSTANCE instance;    // the module that owns the class
@@ -65,6 +70,7 @@ bool OpenCaptureContext(int width, int height, std::string* reason)
 
     PIXELFORMATDESCRIPTOR format = demoPixelFormat;
     format.cColorBits = kColorBits;
+    format.cAlphaBits = kAlphaBits;
     int formatIndex = ChoosePixelFormat(capture.dc, &format);
     if (!formatIndex)
         return FailContext("ChoosePixelFormat", reason);
@@ -107,16 +113,20 @@ void CloseCaptureContext()
 
 void ReadCaptureFrame(int width, int height, unsigned char* rgb)
 {
-    size_t rowBytes = static_cast<size_t>(width) * 3;
+    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     static std::vector<unsigned char> bottomUp;
-    bottomUp.resize(rowBytes * static_cast<size_t>(height));
+    bottomUp.resize(pixels * 4);
     GLint drawBuffer = GL_BACK;
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     glReadBuffer(static_cast<GLenum>(drawBuffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(rgb + rowBytes * static_cast<size_t>(row),
-                    bottomUp.data() + rowBytes * static_cast<size_t>(height - 1 - row), rowBytes);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* in = bottomUp.data() + static_cast<size_t>(height - 1 - row) * width * 4;
+        unsigned char* out = rgb + static_cast<size_t>(row) * width * 3;
+        for (int x = 0; x < width; ++x, in += 4, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
 }

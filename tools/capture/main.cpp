@@ -231,10 +231,11 @@ int main(int argc, char** argv)
         return pngFailure();
     double drawing = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EndProgress();
+    // the renderer's threads go while ffmpeg finishes the video, not after it
+    CloseCaptureContext();
     if (wantVideo && !FinishVideoEncoder(&reason))
         return stopAsked ? Stop("while the video was being finished", wantPng, listed, wantVideo) : Fail(reason);
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    CloseCaptureContext();
     CleanUp();
 
     std::fprintf(stderr, "vornazava-capture: drew %d frame%s in %.1f s (%.1f fps) with %s; wrote %lld frame%s", last,

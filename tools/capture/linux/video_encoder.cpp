@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -113,11 +114,25 @@ static bool DescribeEnd(int status, std::string* how)
     return false;
 }
 
+// Sleeps until ffmpeg may have ended, at most kStopLookMs: woken at its end through a descriptor of its process where
+// the system gives one, else after a short nap.
+static void AwaitEncoderEnd(int processFd)
+{
+    if (processFd >= 0) {
+        pollfd end = {processFd, POLLIN, 0};
+        poll(&end, 1, kStopLookMs);
+    } else {
+        poll(nullptr, 0, 10);
+    }
+}
+
 // Waits for ffmpeg to end, looking at the stop request as it waits; true when it exited with status 0. When a stop
 // is asked for first, ffmpeg is killed, how says so and stopped is set.
 static bool WaitForEncoder(std::string* how, bool* stopped = nullptr)
 {
     int status = 0;
+    // (glibc 2.36 declares pidfd_open without C linkage, so the system call is made directly)
+    int processFd = stopped ? static_cast<int>(syscall(SYS_pidfd_open, video.child, 0)) : -1;
     for (;;) {
         pid_t waited = waitpid(video.child, &status, stopped ? WNOHANG : 0);
         if (waited == video.child)
@@ -125,6 +140,8 @@ static bool WaitForEncoder(std::string* how, bool* stopped = nullptr)
         if (waited < 0 && errno != EINTR) {
             video.child = 0;
             *how = std::string("could not be waited for: ") + std::strerror(errno);
+            if (processFd >= 0)
+                close(processFd);
             return false;
         }
         if (stopped && stopAsked) {
@@ -134,8 +151,10 @@ static bool WaitForEncoder(std::string* how, bool* stopped = nullptr)
             continue;
         }
         if (waited == 0)
-            poll(nullptr, 0, 10);
+            AwaitEncoderEnd(processFd);
     }
+    if (processFd >= 0)
+        close(processFd);
     video.child = 0;
     return DescribeEnd(status, how);
 }
