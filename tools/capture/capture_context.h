@@ -3,9 +3,9 @@
 
 #include <string>
 
-// Makes a hidden window of the given client size with the demo's pixel format and makes its context current
-// (on Linux through SDL's offscreen driver when there is no display), so that the scene draws there and makes its caption's
-// font on the window's device context; false with a reason, everything undone.
+// Makes a hidden window of the given client size with the demo's pixel format, alpha added, and makes its context
+// current (on Linux through SDL's offscreen driver when there is no display), so that the scene draws there and makes
+// its caption's font on the window's device context; false with a reason, everything undone.
 bool OpenCaptureContext(int width, int height, std::string* reason);
 // Deletes the scene's font lists and releases the context, device context, window and class; harmless when closed.
 void CloseCaptureContext();
