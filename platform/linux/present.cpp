@@ -318,16 +318,24 @@ static bool StartCovering(HWND window, HGLRC context)
     return true;
 }
 
+// Draws the picture's quad where nobody sees it, so that the driver makes what it draws with (llvmpipe compiles a
+// shader for each context) now and not when the first frame is shown. A few pixels of it are enough for that: the
+// quad's state is the whole quad's, and the screen's worth of pixels is left to the frame that is shown.
+static void WarmPicture(HGLRC context, int width, int height)
+{
+    const int kWarmSide = 8;
+    DrawPicture(context, nullptr, kWarmSide, kWarmSide, width, height);
+}
+
 // A fullscreen frame drawn before its window covers the screen waits for the cover, up to one refresh interval;
 // true when the window covers it (or has waited long enough) by then, and the frame may be shown. The first wait
-// begins by drawing the picture's quad where nobody sees it, so that the driver makes what it draws with (llvmpipe
-// compiles a shader for each context) while the window manager acts, not when the first frame is shown.
+// begins by warming the picture up, while the window manager acts.
 static bool WaitForCovering(HWND window, HGLRC context, int width, int height)
 {
     if (StartCovering(window, context))
         return true;
     if (!context->pictureDrawn)
-        DrawPicture(context, nullptr, width, height, width, height);
+        WarmPicture(context, width, height);
     const Uint64 start = SDL_GetPerformanceCounter();
     const Uint64 interval = SDL_GetPerformanceFrequency() / LayerRefreshRate(window->native);
     while (!StartCovering(window, context)) {
@@ -342,7 +350,7 @@ void LayerWarmPicture(HWND window)
     HGLRC context = wglGetCurrentContext();
     if (!context || context->window != window || !context->surface || context->pictureDrawn || !present.modeHeld)
         return;
-    DrawPicture(context, nullptr, present.modeWidth, present.modeHeight, present.modeWidth, present.modeHeight);
+    WarmPicture(context, present.modeWidth, present.modeHeight);
     glFinish();
 }
 
