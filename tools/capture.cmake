@@ -3,7 +3,7 @@
 # capture/linux/ and capture/windows/, each file named as its counterpart is.
 include(${CMAKE_CURRENT_LIST_DIR}/shared/files.cmake)
 set(VZ_CAPTURE_SOURCES main.cpp options.cpp frame_list.cpp capture_context.cpp png_frame.cpp tune_audio.cpp
-    encoder_arguments.cpp mp4_layout.cpp progress.cpp png_workers.cpp)
+    encoder_arguments.cpp mp4_layout.cpp progress.cpp png_workers.cpp frame_pixels.cpp)
 if(WIN32)
   list(APPEND VZ_CAPTURE_SOURCES windows/video_encoder.cpp windows/windows_error.cpp windows/temp_folder.cpp
        windows/capture_system.cpp windows/core_count.cpp windows/renderer_threads.cpp stb_write.cpp)

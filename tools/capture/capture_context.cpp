@@ -11,6 +11,7 @@
 #include "platform/win32.h"
 #include "scene/caption.h"
 #include "shell/demo_window.h"
+#include "tools/capture/frame_pixels.h"
 #include "tools/capture/capture_system.h"
 
 static const char kClassName[] = "VornazavaCapture";  // the hidden window's class
@@ -111,22 +112,18 @@ void CloseCaptureContext()
     }
 }
 
-void ReadCaptureFrame(int width, int height, unsigned char* rgb)
+void ReadCapturePixels(int width, int height, unsigned char* read)
 {
-    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    static std::vector<unsigned char> bottomUp;
-    bottomUp.resize(pixels * 4);
     GLint drawBuffer = GL_BACK;
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     glReadBuffer(static_cast<GLenum>(drawBuffer));
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
-    for (int row = 0; row < height; ++row) {
-        const unsigned char* in = bottomUp.data() + static_cast<size_t>(height - 1 - row) * width * 4;
-        unsigned char* out = rgb + static_cast<size_t>(row) * width * 3;
-        for (int x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, read);
+}
+
+void ReadCaptureFrame(int width, int height, unsigned char* rgb)
+{
+    static std::vector<unsigned char> read;
+    read.resize(ReadFrameBytes(width, height));
+    ReadCapturePixels(width, height, read.data());
+    ReadPixelsToRgbRows(read.data(), width, height, rgb);
 }

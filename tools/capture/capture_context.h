@@ -9,5 +9,8 @@
 bool OpenCaptureContext(int width, int height, std::string* reason);
 // Deletes the scene's font lists and releases the context, device context, window and class; harmless when closed.
 void CloseCaptureContext();
+// Reads the picture drawn so far into the back buffer as the driver keeps it, a plain copy: ReadFrameBytes of
+// frame_pixels.h, bottom row first, each pixel blue, green, red and alpha.
+void ReadCapturePixels(int width, int height, unsigned char* read);
 // Reads the picture drawn so far into the back buffer as rows of RGB bytes, top row first.
 void ReadCaptureFrame(int width, int height, unsigned char* rgb);

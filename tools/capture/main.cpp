@@ -17,6 +17,7 @@
 #include "capture_context.h"
 #include "capture_system.h"
 #include "data/data_files.h"
+#include "frame_pixels.h"
 #include "options.h"
 #include "png_frame.h"
 #include "png_workers.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv)
     if (wantPng && !PreparePngFolder(options.pngFolder, &reason))
         return Fail(reason);
 
+    std::vector<unsigned char> read(ReadFrameBytes(kWidth, kHeight));
     std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
     unsigned char sound[kTuneFrameBytes];
     int last = options.frames.back().last;
@@ -212,17 +214,21 @@ int main(int argc, char** argv)
             glScissor(0, 0, 1, 1);
         }
         RenderFrame();
+        // the driver draws the frame on its own threads while the frame's sound is made
+        glFlush();
         if (wantVideo)
             RenderTuneFrame(sound);  // the tune goes on with every frame drawn, listed or not
         if (!listedFrame) {
             glDisable(GL_SCISSOR_TEST);
-            glFlush();
         } else {
-            ReadCaptureFrame(kWidth, kHeight, rgb.data());
+            // read as the driver keeps it; the video's writer thread turns it into RGB rows itself
+            ReadCapturePixels(kWidth, kHeight, read.data());
+            if (wantPng)
+                ReadPixelsToRgbRows(read.data(), kWidth, kHeight, rgb.data());
             std::string png = wantPng ? (std::filesystem::path(options.pngFolder) / FramePngName(frame)).string() : "";
             if (wantPng && !QueuePngFrame(png, kWidth, kHeight, rgb.data(), &failedPng, &reason))
                 return pngFailure();
-            if (wantVideo && !SendVideoFrame(rgb.data(), rgb.size(), sound, sizeof sound, &reason))
+            if (wantVideo && !SendVideoFrame(read.data(), read.size(), sound, sizeof sound, &reason))
                 return stopAsked ? Stop("at frame " + std::to_string(frame), wantPng, listed, wantVideo) : Fail(reason);
         }
         ShowProgress(frame, last, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -15,9 +15,9 @@ bool ReserveVideoFile(const std::string& path, std::string* reason);
 // listed frames' sound; false with a reason when it cannot be started or a stop was asked for meanwhile. ffmpeg
 // never outlives the capture, however the capture ends.
 bool StartVideoEncoder(const std::vector<FrameRange>& frames, int width, int height, std::string* reason);
-// Hands one frame and its sound (16-bit stereo) to ffmpeg; false with a reason when ffmpeg has stopped, or at once
-// when a stop is asked for while ffmpeg does not take them.
-bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char* sound, size_t soundBytes,
+// Hands one frame as it was read (ReadCapturePixels) and its sound (16-bit stereo) to ffmpeg, which is sent RGB rows;
+// false with a reason when ffmpeg has stopped, or at once when a stop is asked for while ffmpeg does not take them.
+bool SendVideoFrame(const unsigned char* read, size_t bytes, const unsigned char* sound, size_t soundBytes,
                     std::string* reason);
 // Ends the input, waits for ffmpeg and gives the finished file the video's own name; false with a reason on failure
 // or when a stop is asked for before ffmpeg has finished.

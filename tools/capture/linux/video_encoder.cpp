@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tools/capture/encoder_arguments.h"
+#include "tools/capture/frame_pixels.h"
 #include "tools/capture/mp4_layout.h"
 #include "tools/capture/stop_request.h"
 #include "tools/shared/part_file.h"
@@ -40,9 +41,11 @@ static struct {
     int pipe;               // our end of ffmpeg's standard input, -1 when closed
     int sound;              // our end of ffmpeg's sound pipe, -1 when closed
     std::FILE* messages;    // ffmpeg's standard error, an unnamed temporary file; null when none
-} video = {"", "", 0, -1, -1, nullptr};
+    int width;              // the frames' size in pixels
+    int height;
+} video = {"", "", 0, -1, -1, nullptr, 0, 0};
 
-// One frame handed over: its picture and its sound.
+// One frame handed over: its picture as it was read and its sound.
 struct QueuedFrame {
     std::vector<unsigned char> picture;
     std::vector<unsigned char> sound;
@@ -202,6 +205,8 @@ static bool MakePipe(int ends[2], std::string* reason)
 bool StartVideoEncoder(const std::vector<FrameRange>& frames, int width, int height, std::string* reason)
 {
     (void)frames;  // the sound comes with each frame
+    video.width = width;
+    video.height = height;
     std::vector<std::string> words = EncoderArguments(kEncoder, RawSoundInput("pipe:" + std::to_string(kSoundFd)),
                                                       width, height, video.partPath);
     std::vector<char*> arguments;
@@ -301,6 +306,7 @@ static int WriteBoth(const unsigned char* frame, size_t frameBytes, const unsign
 // write fails or it is told to quit.
 static void* WriteFrames(void*)
 {
+    std::vector<unsigned char> rgb(static_cast<size_t>(video.width) * static_cast<size_t>(video.height) * 3);
     pthread_mutex_lock(&writer.lock);
     for (;;) {
         while (writer.waiting.empty() && !writer.ending && !writer.quit)
@@ -310,7 +316,9 @@ static void* WriteFrames(void*)
         // only this thread takes frames off the queue, so the front stays in place while it is written
         QueuedFrame& frame = writer.waiting.front();
         pthread_mutex_unlock(&writer.lock);
-        int error = WriteBoth(frame.picture.data(), frame.picture.size(), frame.sound.data(), frame.sound.size());
+        // turned into ffmpeg's RGB rows here, beside the drawing of the next frames
+        ReadPixelsToRgbRows(frame.picture.data(), video.width, video.height, rgb.data());
+        int error = WriteBoth(rgb.data(), rgb.size(), frame.sound.data(), frame.sound.size());
         pthread_mutex_lock(&writer.lock);
         writer.spare.push_back(std::move(writer.waiting.front()));
         writer.waiting.pop_front();
@@ -410,7 +418,7 @@ static bool HandOffFailed(bool asked, int writeError, std::string* reason)
     return !asked || writeError != 0;
 }
 
-bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char* sound, size_t soundBytes,
+bool SendVideoFrame(const unsigned char* read, size_t bytes, const unsigned char* sound, size_t soundBytes,
                     std::string* reason)
 {
     pthread_mutex_lock(&writer.lock);
@@ -425,7 +433,7 @@ bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char*
     if (HandOffFailed(asked, writeError, reason))
         return false;
     // copied outside the lock, into a buffer of an earlier frame, while the writer goes on
-    frame.picture.assign(rgb, rgb + bytes);
+    frame.picture.assign(read, read + bytes);
     frame.sound.assign(sound, sound + soundBytes);
     pthread_mutex_lock(&writer.lock);
     writer.waiting.push_back(std::move(frame));

@@ -13,6 +13,7 @@
 
 #include "data/data_files.h"
 #include "tools/capture/encoder_arguments.h"
+#include "tools/capture/frame_pixels.h"
 #include "tools/capture/mp4_layout.h"
 #include "tools/capture/stop_request.h"
 #include "tools/capture/windows/temp_folder.h"
@@ -33,7 +34,10 @@ static struct {
     HANDLE process;          // ffmpeg's process, null when it is not running
     HANDLE pipe;             // our end of ffmpeg's standard input, null when closed
     std::string tuneFolder;  // the private folder of the sound's WAV file, empty when none
-} video = {"", "", nullptr, nullptr, ""};
+    int width;               // the frames' size in pixels
+    int height;
+    std::vector<unsigned char> rgb;  // the frame being written, as ffmpeg takes it
+} video = {"", "", nullptr, nullptr, "", 0, 0, {}};
 
 // Removes the sound's WAV file and its folder, if they were made.
 static void RemoveTuneFolder()
@@ -135,6 +139,8 @@ static bool WaitForEncoder(std::string* how, bool* stopped = nullptr)
 
 bool StartVideoEncoder(const std::vector<FrameRange>& frames, int width, int height, std::string* reason)
 {
+    video.width = width;
+    video.height = height;
     std::string program = FindOnPath(kEncoder);
     if (program.empty()) {
         *reason = "ffmpeg.exe was not found on PATH; it makes the video (the PNG files need no ffmpeg)";
@@ -187,11 +193,16 @@ bool StartVideoEncoder(const std::vector<FrameRange>& frames, int width, int hei
     return true;
 }
 
-bool SendVideoFrame(const unsigned char* rgb, size_t bytes, const unsigned char* sound, size_t soundBytes,
+bool SendVideoFrame(const unsigned char* read, size_t readBytes, const unsigned char* sound, size_t soundBytes,
                     std::string* reason)
 {
-    (void)sound;  // ffmpeg has the whole sound in its WAV file already
+    (void)readBytes;  // a whole frame of the size ffmpeg was started with
+    (void)sound;      // ffmpeg has the whole sound in its WAV file already
     (void)soundBytes;
+    video.rgb.resize(static_cast<size_t>(video.width) * static_cast<size_t>(video.height) * 3);
+    ReadPixelsToRgbRows(read, video.width, video.height, video.rgb.data());
+    const unsigned char* rgb = video.rgb.data();
+    size_t bytes = video.rgb.size();
     size_t sent = 0;
     while (sent < bytes) {
         if (stopAsked) {
