@@ -17,7 +17,8 @@ echo "  web ..." >&2
 ratio=$(value "$out" fps_ratio)
 bytes=$(value "$out" gzipped_bytes)
 target_row "Page unpaced frame rate / the capture's on llvmpipe ($(value "$out" page_fps) / $(value "$out" capture_fps) fps)" \
-  "${ratio:-?}x" ">= 0.5x" "$(verdict "$ratio" ">=" 0.5)" "headless Chromium, ANGLE on llvmpipe, against vornazava-capture"
+  "${ratio:-?}x" ">= 0.5x" "$(verdict "$ratio" ">=" 0.5)" \
+  "headless Chromium, ANGLE on llvmpipe; vornazava-capture draws every frame whole and hands it to a stand-in for ffmpeg"
 report_row "Page load -> first frame, Chromium on llvmpipe" \
   "$(value "$out" first_frame_ms) ms (max $(value "$out" first_frame_max_ms) ms)" "a warm cache"
 target_row "Page transfer size, build-web/ gzipped" \

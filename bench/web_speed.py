@@ -33,12 +33,38 @@ def PageHeldAt(browser, url, frame):
     raise SystemExit("error=the page did not hold frame %d" % frame)
 
 
-def CaptureSeconds(capture, data, frame):
-    """Seconds that vornazava-capture takes to draw frames 1 to N and write frame N."""
+# A stand-in for ffmpeg on the capture's PATH: it takes every frame and its sound and keeps nothing, then leaves a
+# finished video (one the real ffmpeg made) where the capture looks for it.
+STAND_IN = """#!/bin/sh
+for word in "$@"; do case "$word" in file:*) out=${word#file:} ;; esac; done
+cat <&3 >/dev/null &
+cat >/dev/null
+wait
+cp "%s" "$out"
+"""
+
+
+def MakeStandIn(capture, data, folder):
+    """A folder holding the stand-in ffmpeg, beside a one-frame video made by the capture with the real one."""
+    video = os.path.join(folder, "made.mp4")
+    subprocess.run([capture, "--frames", "1", "--video", video, "--data", data], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    tools = os.path.join(folder, "tools")
+    os.mkdir(tools)
+    with open(os.path.join(tools, "ffmpeg"), "w") as file:
+        file.write(STAND_IN % video)
+    os.chmod(os.path.join(tools, "ffmpeg"), 0o755)
+    return tools
+
+
+def CaptureSeconds(capture, data, tools, frame):
+    """Seconds that vornazava-capture takes to draw frames 1 to N whole and hand each one on, to the stand-in for
+    ffmpeg (a frame that is not handed on is drawn into one pixel only, which the page never does)."""
     with tempfile.TemporaryDirectory() as folder:
+        environment = dict(os.environ, PATH=tools + os.pathsep + os.environ.get("PATH", ""))
         start = time.monotonic()
-        subprocess.run([capture, "--frames", str(frame), "--png", folder, "--data", data], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([capture, "--frames", "1-%d" % frame, "--video", os.path.join(folder, "taken.mp4"), "--data",
+                        data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
         return time.monotonic() - start
 
 
@@ -58,6 +84,8 @@ def main():
     data = os.path.join(page, "cmake", "run")
     server = devtools.PageServer(page)
     page_fps, capture_fps, first_frame = [], [], []
+    work = tempfile.TemporaryDirectory()
+    tools = MakeStandIn(capture, data, work.name)
     try:
         with devtools.Browser(angle="gl") as browser:
             PageHeldAt(browser, server.url, FIRST)  # a first load fills the caches, as a viewer's second visit
@@ -66,10 +94,11 @@ def main():
                 last = PageHeldAt(browser, server.url, LAST)
                 first_frame.append(first)
                 page_fps.append((LAST - FIRST) / ((last - first) / 1000))
-                seconds = CaptureSeconds(capture, data, LAST) - CaptureSeconds(capture, data, FIRST)
+                seconds = CaptureSeconds(capture, data, tools, LAST) - CaptureSeconds(capture, data, tools, FIRST)
                 capture_fps.append((LAST - FIRST) / seconds)
     finally:
         server.close()
+        work.cleanup()
     page_rate, capture_rate = statistics.median(page_fps), statistics.median(capture_fps)
     print("page_fps=%.1f" % page_rate)
     print("capture_fps=%.1f" % capture_rate)
