@@ -82,10 +82,10 @@ def main():
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     capture = os.path.join(build, "vornazava-capture")
     data = os.path.join(page, "cmake", "run")
-    server = devtools.PageServer(page)
-    page_fps, capture_fps, first_frame = [], [], []
     work = tempfile.TemporaryDirectory()
     tools = MakeStandIn(capture, data, work.name)
+    server = devtools.PageServer(page)
+    page_fps, capture_fps, first_frame = [], [], []
     try:
         with devtools.Browser(angle="gl") as browser:
             PageHeldAt(browser, server.url, FIRST)  # a first load fills the caches, as a viewer's second visit

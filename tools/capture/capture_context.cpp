@@ -11,8 +11,8 @@
 #include "platform/win32.h"
 #include "scene/caption.h"
 #include "shell/demo_window.h"
-#include "tools/capture/frame_pixels.h"
 #include "tools/capture/capture_system.h"
+#include "tools/capture/frame_pixels.h"
 
 static const char kClassName[] = "VornazavaCapture";  // the hidden window's class
 static const int kColorBits = 16;                     // the colour depth the demo asks for at every opening

@@ -188,7 +188,7 @@ int main(int argc, char** argv)
         return Fail(reason);
 
     std::vector<unsigned char> read(ReadFrameBytes(kWidth, kHeight));
-    std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+    std::vector<unsigned char> rgb(RgbFrameBytes(kWidth, kHeight));
     unsigned char sound[kTuneFrameBytes];
     int last = options.frames.back().last;
     size_t cursor = 0;

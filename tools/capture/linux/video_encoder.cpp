@@ -6,9 +6,9 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -306,7 +306,7 @@ static int WriteBoth(const unsigned char* frame, size_t frameBytes, const unsign
 // write fails or it is told to quit.
 static void* WriteFrames(void*)
 {
-    std::vector<unsigned char> rgb(static_cast<size_t>(video.width) * static_cast<size_t>(video.height) * 3);
+    std::vector<unsigned char> rgb(RgbFrameBytes(video.width, video.height));
     pthread_mutex_lock(&writer.lock);
     for (;;) {
         while (writer.waiting.empty() && !writer.ending && !writer.quit)

@@ -199,7 +199,7 @@ bool SendVideoFrame(const unsigned char* read, size_t readBytes, const unsigned 
     (void)readBytes;  // a whole frame of the size ffmpeg was started with
     (void)sound;      // ffmpeg has the whole sound in its WAV file already
     (void)soundBytes;
-    video.rgb.resize(static_cast<size_t>(video.width) * static_cast<size_t>(video.height) * 3);
+    video.rgb.resize(RgbFrameBytes(video.width, video.height));
     ReadPixelsToRgbRows(read, video.width, video.height, video.rgb.data());
     const unsigned char* rgb = video.rgb.data();
     size_t bytes = video.rgb.size();
